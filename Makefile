@@ -1,0 +1,35 @@
+# Set-up and everyday commands. `make run` and `make test` install what they need first.
+BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
+RUN_DIR ?= run
+JOBS ?= $(shell nproc)
+
+.PHONY: run test test-sanitize build deps bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(BUILD_DIR)
+
+# Starts the emulator in its working folder; its image files live in $(RUN_DIR)/rom.
+run: build
+	@mkdir -p $(RUN_DIR)/rom
+	@cd $(RUN_DIR) && ../$(BUILD_DIR)/Tavelin $(ARGS)
+
+test: build
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DTAVELIN_SANITIZE=ON -DTAVELIN_WITH_QT=OFF > /dev/null
+	@cmake --build $(SANITIZE_DIR)
+	@ctest --test-dir $(SANITIZE_DIR) -L unit --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -1,0 +1,59 @@
+#include "cpu/cpu_run.h"
+
+#include "bus/machine_reset.h"
+#include "bus/memory_access.h"
+#include "bus/scheduler.h"
+#include "core/run_state.h"
+#include "cpu/instructions.h"
+#include "cpu/z80_state.h"
+
+namespace tavelin {
+
+void cpuReset() {
+    z80Clear();
+    SliceTStates = 0;
+}
+
+namespace {
+
+// What the loop does after an instruction when RunState is not Running. Returns true when the
+// loop must end.
+bool handleRunState() {
+    switch (RunState) {
+    case RunStateValue::Running:
+    case RunStateValue::DebuggerOpen: return false;
+    case RunStateValue::ResetRequested:
+        cpuReset();
+        machineReset();
+        RunState = RunStateValue::Running;
+        return false;
+    case RunStateValue::QuitRequested: return true;
+    case RunStateValue::InterruptRequested:
+        // A request waits one more instruction after EI, DI and a prefix byte.
+        if (!InterruptHold) acceptInterrupt();
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void cpuRun(uint16_t pc, uint16_t sp) {
+    cpuReset();
+    Z80.PC = pc;
+    Z80.SP = sp;
+    for (;;) {
+        if (SliceTStates > SliceThreshold) schedulerSlice();
+        IndexSelect index = Z80.indexSelect;
+        Z80.indexSelect = IndexSelect::HL;
+        InterruptHold = false;
+        uint8_t opcode = memRead(Z80.PC++);
+        ++Z80.RefreshCounter;
+        executeOpcode(opcode, index);
+        if (RunState != RunStateValue::Running) [[unlikely]] {
+            if (handleRunState()) return;
+        }
+    }
+}
+
+} // namespace tavelin

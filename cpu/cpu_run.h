@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tavelin {
+
+// The processor loop: clears the register file, starts at pc with the stack at sp, and runs
+// one instruction per pass until the run state asks to quit.
+void cpuRun(uint16_t pc, uint16_t sp);
+
+// The processor's reset: every register 0, index selection HL, the slice count 0.
+void cpuReset();
+
+} // namespace tavelin

@@ -1,0 +1,145 @@
+#include "host/headless/headless_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace tavelin {
+
+namespace {
+
+uint64_t steadyNanoseconds() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+// True when time a is at or after b on the wrapping millisecond clock.
+bool reached(uint32_t a, uint32_t b) {
+    return static_cast<int32_t>(a - b) >= 0;
+}
+
+} // namespace
+
+HeadlessHost::HeadlessHost(ClockKind clock)
+    : clockKind_(clock), realStartNs_(steadyNanoseconds()),
+      window_(WindowWidth * WindowHeight, Rgb{0, 0, 0}) {}
+
+void HeadlessHost::pressKey(uint32_t atMs, HostKey key, uint32_t holdMs) {
+    keyScript_.push_back({atMs, key, true});
+    keyScript_.push_back({atMs + holdMs, key, false});
+    std::stable_sort(keyScript_.begin() + static_cast<ptrdiff_t>(nextKeyEvent_), keyScript_.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.atMs < b.atMs; });
+}
+
+void HeadlessHost::answerFileDialog(std::optional<std::string> path) {
+    fileAnswers_.push_back(std::move(path));
+}
+
+bool HeadlessHost::openMainWindow(std::string_view title) {
+    title_ = title;
+    windowOpen_ = true;
+    return true;
+}
+
+void HeadlessHost::closeMainWindow() {
+    windowOpen_ = false;
+}
+
+void HeadlessHost::presentImage(const PresentRequest& request) {
+    const IndexedImage& image = request.image;
+    Rect bounds{0, 0, WindowWidth, WindowHeight};
+    if (request.clip) {
+        bounds.left = std::max(bounds.left, request.clip->left);
+        bounds.top = std::max(bounds.top, request.clip->top);
+        bounds.right = std::min(bounds.right, request.clip->right);
+        bounds.bottom = std::min(bounds.bottom, request.clip->bottom);
+    }
+    for (int sy = request.source.top; sy < request.source.bottom; ++sy) {
+        int row = image.bottomUp ? image.height - 1 - sy : sy;
+        const uint8_t* line = image.pixels + static_cast<ptrdiff_t>(row) * image.width;
+        for (int sx = request.source.left; sx < request.source.right; ++sx) {
+            Rgb colour = palette_[line[sx] & 0x0F];
+            int x0 = request.destX + (sx - request.source.left) * request.scaleX;
+            int y0 = request.destY + (sy - request.source.top) * request.scaleY;
+            for (int dy = 0; dy < request.scaleY; ++dy) {
+                for (int dx = 0; dx < request.scaleX; ++dx) {
+                    int x = x0 + dx, y = y0 + dy;
+                    if (x >= bounds.left && x < bounds.right && y >= bounds.top &&
+                        y < bounds.bottom)
+                        window_[y * WindowWidth + x] = colour;
+                }
+            }
+        }
+    }
+}
+
+void HeadlessHost::fillRect(Rect area, Rgb colour) {
+    for (int y = std::max(0, area.top); y < std::min(WindowHeight, area.bottom); ++y)
+        for (int x = std::max(0, area.left); x < std::min(WindowWidth, area.right); ++x)
+            window_[y * WindowWidth + x] = colour;
+}
+
+bool HeadlessHost::keyDown(HostKey key) {
+    auto index = static_cast<size_t>(key);
+    bool pressed = down_[index] || pressedLatch_[index];
+    pressedLatch_[index] = false;
+    return pressed;
+}
+
+void HeadlessHost::pumpEvents(KeyDownHandler onKeyDown) {
+    ++pumps_;
+    uint32_t now = clockMs();
+    while (nextKeyEvent_ < keyScript_.size() && reached(now, keyScript_[nextKeyEvent_].atMs)) {
+        const KeyEvent& event = keyScript_[nextKeyEvent_++];
+        auto index = static_cast<size_t>(event.key);
+        if (event.down) {
+            if (onKeyDown) onKeyDown(event.key);
+            down_[index] = true;
+            pressedLatch_[index] = true;
+        } else {
+            down_[index] = false;
+        }
+    }
+    if (timer_ && reached(now, nextTimerMs_)) {
+        nextTimerMs_ = now + static_cast<uint32_t>(timerPeriodMs_);
+        timer_();
+    }
+}
+
+void HeadlessHost::startTimer(int periodMs, TimerProcedure procedure) {
+    timer_ = procedure;
+    timerPeriodMs_ = periodMs;
+    nextTimerMs_ = clockMs() + static_cast<uint32_t>(periodMs);
+}
+
+void HeadlessHost::stopTimer() {
+    timer_ = nullptr;
+}
+
+uint32_t HeadlessHost::clockMs() {
+    if (clockKind_ == ClockKind::Virtual) return virtualMs_;
+    return static_cast<uint32_t>((steadyNanoseconds() - realStartNs_) / 1'000'000);
+}
+
+void HeadlessHost::sleepMs(uint32_t milliseconds) {
+    if (clockKind_ == ClockKind::Virtual)
+        virtualMs_ += milliseconds;
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::optional<std::string> HeadlessHost::fileDialog(const FileDialogRequest& request) {
+    fileRequests_.push_back(request);
+    if (fileAnswers_.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(fileAnswers_.front());
+    fileAnswers_.pop_front();
+    return answer;
+}
+
+void HeadlessHost::warningBox(std::string_view caption, std::string_view text, BeepKind beep) {
+    ++beeps_;
+    warnings_.push_back({std::string(caption), std::string(text), beep});
+}
+
+} // namespace tavelin

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "host/host_services.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavelin {
+
+// A host without a window, for tests, benchmarks and batch runs.
+//
+// With the virtual clock, sleeping advances the clock instead of waiting, so the clock follows
+// emulated time and a run gives the same result on every machine. Keys are pressed by script
+// at given clock times, file dialogs are answered from a list, and warning boxes, beeps and
+// dialogs are recorded. Presented pictures land in a 660 x 420 RGB image.
+class HeadlessHost : public HostServices {
+public:
+    enum class ClockKind { Virtual, Real };
+
+    static constexpr int WindowWidth = 660;
+    static constexpr int WindowHeight = 420;
+
+    explicit HeadlessHost(ClockKind clock = ClockKind::Virtual);
+
+    // Scripting.
+    void pressKey(uint32_t atMs, HostKey key, uint32_t holdMs = 40);
+    void answerFileDialog(std::optional<std::string> path);
+    void setFocus(bool focused) { focused_ = focused; }
+
+    // Records.
+    struct Warning {
+        std::string caption;
+        std::string text;
+        BeepKind beep;
+    };
+    const std::vector<Warning>& warnings() const { return warnings_; }
+    int beepCount() const { return beeps_; }
+    const std::vector<FileDialogRequest>& fileDialogRequests() const { return fileRequests_; }
+    const std::vector<ModalDialog>& modalDialogs() const { return dialogs_; }
+    bool windowOpen() const { return windowOpen_; }
+    const std::string& windowTitle() const { return title_; }
+    int timerPeriodMs() const { return timerPeriodMs_; }
+    uint32_t pumpCount() const { return pumps_; }
+    Rgb pixel(int x, int y) const { return window_[y * WindowWidth + x]; }
+    const HostPalette& palette() const { return palette_; }
+
+    // HostServices.
+    bool openMainWindow(std::string_view title) override;
+    void closeMainWindow() override;
+    void presentImage(const PresentRequest& request) override;
+    void setPalette(const HostPalette& palette) override { palette_ = palette; }
+    void fillRect(Rect area, Rgb colour) override;
+    bool keyDown(HostKey key) override;
+    bool hasFocus() override { return focused_; }
+    void pumpEvents(KeyDownHandler onKeyDown) override;
+    void startTimer(int periodMs, TimerProcedure procedure) override;
+    void stopTimer() override;
+    uint32_t clockMs() override;
+    void sleepMs(uint32_t milliseconds) override;
+    std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
+    void warningBox(std::string_view caption, std::string_view text, BeepKind beep) override;
+    void beep() override { ++beeps_; }
+    void runModalDialog(ModalDialog dialog) override { dialogs_.push_back(dialog); }
+
+private:
+    struct KeyEvent {
+        uint32_t atMs;
+        HostKey key;
+        bool down;
+    };
+
+    ClockKind clockKind_;
+    uint32_t virtualMs_ = 0;
+    uint64_t realStartNs_ = 0;
+
+    std::vector<KeyEvent> keyScript_; // sorted by time
+    size_t nextKeyEvent_ = 0;
+    std::array<bool, HostKeyCount> down_{};
+    std::array<bool, HostKeyCount> pressedLatch_{};
+    bool focused_ = true;
+
+    std::deque<std::optional<std::string>> fileAnswers_;
+    std::vector<FileDialogRequest> fileRequests_;
+    std::vector<Warning> warnings_;
+    std::vector<ModalDialog> dialogs_;
+    int beeps_ = 0;
+
+    bool windowOpen_ = false;
+    std::string title_;
+    TimerProcedure timer_ = nullptr;
+    int timerPeriodMs_ = 0;
+    uint32_t nextTimerMs_ = 0;
+    uint32_t pumps_ = 0;
+
+    HostPalette palette_{};
+    std::vector<Rgb> window_;
+};
+
+} // namespace tavelin

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "host/host_keys.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tavelin {
+
+struct Rgb {
+    uint8_t red, green, blue;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+
+// A rectangle of pixels; right and bottom are exclusive.
+struct Rect {
+    int left, top, right, bottom;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+    friend bool operator==(Rect, Rect) = default;
+};
+
+using HostPalette = std::array<Rgb, 16>;
+
+// An 8-bit image whose pixel values 0-15 select host palette entries.
+struct IndexedImage {
+    const uint8_t* pixels;
+    int width;
+    int height;
+    bool bottomUp; // row 0 of pixels is the bottom row of the picture
+};
+
+// Draw source (in image coordinates) at (destX, destY) of the window's client area, each pixel
+// scaled by scaleX and scaleY (1 or 2), optionally clipped to a client-area rectangle.
+struct PresentRequest {
+    IndexedImage image;
+    Rect source;
+    int destX, destY;
+    int scaleX, scaleY;
+    std::optional<Rect> clip;
+};
+
+enum class FileDialogKind { Open, Save };
+
+struct FileFilter {
+    std::string description;
+    std::string pattern; // e.g. "*.mzf"
+};
+
+struct FileDialogRequest {
+    FileDialogKind kind;
+    std::string title;
+    std::vector<FileFilter> filters;
+    std::string defaultExtension;
+    std::string initialPath; // the previous path, as the initial name
+};
+
+// The sound a warning box makes before it shows.
+enum class BeepKind { Information, Default };
+
+enum class ModalDialog { About };
+
+using KeyDownHandler = void (*)(HostKey);
+using TimerProcedure = void (*)();
+
+// Everything the emulator needs from its host. All operations run on the emulation thread;
+// audio output has its own seam.
+class HostServices {
+public:
+    virtual ~HostServices() = default;
+
+    // Main window: 660 x 420 client pixels. Opening fails when the host has no display.
+    virtual bool openMainWindow(std::string_view title) = 0;
+    virtual void closeMainWindow() = 0;
+
+    virtual void presentImage(const PresentRequest& request) = 0;
+    virtual void setPalette(const HostPalette& palette) = 0;
+    virtual void fillRect(Rect area, Rgb colour) = 0;
+
+    // Down at this moment, or pressed since the previous query of the same key.
+    virtual bool keyDown(HostKey key) = 0;
+    virtual bool hasFocus() = 0;
+
+    // Handles every pending window event without waiting; each key-down goes to onKeyDown
+    // before the window handles it. Timer procedures run from here.
+    virtual void pumpEvents(KeyDownHandler onKeyDown) = 0;
+
+    virtual void startTimer(int periodMs, TimerProcedure procedure) = 0;
+    virtual void stopTimer() = 0;
+
+    // Milliseconds since a fixed point, wrapping at 32 bits.
+    virtual uint32_t clockMs() = 0;
+    virtual void sleepMs(uint32_t milliseconds) = 0;
+
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> fileDialog(const FileDialogRequest& request) = 0;
+    // Beeps, then shows a modal warning box with an OK button, owned by no window.
+    virtual void warningBox(std::string_view caption, std::string_view text, BeepKind beep) = 0;
+    virtual void beep() = 0;
+
+    virtual void runModalDialog(ModalDialog dialog) = 0;
+};
+
+// The host the machine runs on, set by the program entry.
+inline HostServices* Host = nullptr;
+
+} // namespace tavelin

@@ -1,0 +1,39 @@
+#include "core/command_line.h"
+#include "core/machine.h"
+#include "host/qt/qt_host.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool environmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Qt ends the process when its platform plugin finds no display; say why before that happens.
+bool displayAvailable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    std::string name = platform ? platform : "";
+    if (name.empty()) return environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY");
+    if (name.rfind("xcb", 0) == 0) return environmentSet("DISPLAY");
+    if (name.rfind("wayland", 0) == 0) return environmentSet("WAYLAND_DISPLAY");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string commandLine = tavelin::joinArguments(argc, argv);
+    if (!displayAvailable()) {
+        std::fprintf(stderr, "Tavelin: no display is available (DISPLAY and WAYLAND_DISPLAY are "
+                             "not set); start it on a desktop session\n");
+        return tavelin::ExitNoWindow;
+    }
+    QApplication application(argc, argv);
+    tavelin::QtHost host;
+    return tavelin::programEntry(host, commandLine);
+}

@@ -1,0 +1,92 @@
+#include "core/machine.h"
+#include "core/run_state.h"
+#include "host/qt/key_map.h"
+#include "host/qt/main_window.h"
+#include "host/qt/qt_host.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tavelin;
+
+namespace {
+
+void noKeys(HostKey) {}
+
+TEST(QtHost, StartsTheMachineAndQuitsOnF10) {
+    QtHost host;
+    QTimer::singleShot(300, [&host] { QTest::keyClick(host.mainWindow(), Qt::Key_F10); });
+    EXPECT_EQ(programEntry(host, "-s50"), ExitNormal);
+    EXPECT_EQ(RunState, RunStateValue::QuitRequested);
+    EXPECT_EQ(host.mainWindow(), nullptr); // destroyed at shutdown
+}
+
+TEST(QtHost, WindowHasTheFixedClientSizeAndTitle) {
+    QtHost host;
+    ASSERT_TRUE(host.openMainWindow("Sharp MZ800 (Qrt.)"));
+    EXPECT_EQ(host.mainWindow()->size(), QSize(660, 420));
+    EXPECT_EQ(host.mainWindow()->windowTitle(), "Sharp MZ800 (Qrt.)");
+    host.closeMainWindow();
+}
+
+TEST(QtHost, KeyEventsReachTheKeyStateWithALatch) {
+    QtHost host;
+    ASSERT_TRUE(host.openMainWindow("test"));
+    QTest::keyPress(host.mainWindow(), Qt::Key_A);
+    host.pumpEvents(noKeys);
+    EXPECT_TRUE(host.keyDown(HostKey::A));
+    EXPECT_TRUE(host.keyDown(HostKey::A)); // still held
+    QTest::keyRelease(host.mainWindow(), Qt::Key_A);
+    host.pumpEvents(noKeys);
+    EXPECT_FALSE(host.keyDown(HostKey::A));
+
+    // Pressed and released between two queries: the next query still sees it once.
+    QTest::keyClick(host.mainWindow(), Qt::Key_Space);
+    host.pumpEvents(noKeys);
+    EXPECT_TRUE(host.keyDown(HostKey::Space));
+    EXPECT_FALSE(host.keyDown(HostKey::Space));
+    host.closeMainWindow();
+}
+
+TEST(QtHost, ClosingTheWindowAsksToQuit) {
+    QtHost host;
+    ASSERT_TRUE(host.openMainWindow("test"));
+    RunState = RunStateValue::Running;
+    host.mainWindow()->close();
+    EXPECT_EQ(RunState, RunStateValue::QuitRequested);
+    host.closeMainWindow();
+}
+
+TEST(KeyMap, UsesThePhysicalPositionWhenTheEventHasOne) {
+    struct Case {
+        uint32_t scanCode;
+        int qtKey;
+        bool keypad;
+        HostKey expected;
+    };
+    const Case cases[] = {
+        {38, Qt::Key_Q, false, HostKey::A},      // X key code 38 is the A position (AZERTY Q)
+        {52, Qt::Key_W, false, HostKey::Z},      // the Z position whatever it carries
+        {76, Qt::Key_F10, false, HostKey::F10},  //
+        {95, Qt::Key_F11, false, HostKey::F11},  //
+        {80, Qt::Key_8, true, HostKey::Keypad8}, //
+        {49, Qt::Key_QuoteLeft, false, HostKey::BackQuote},
+        {0, Qt::Key_F10, false, HostKey::F10},  // offscreen: no scan code, the Qt key decides
+        {0, Qt::Key_8, true, HostKey::Keypad8}, //
+        {0, Qt::Key_8, false, HostKey::Digit8}, //
+        {0, Qt::Key_Semicolon, false, HostKey::Semicolon},
+        {0, Qt::Key_Exclam, false, HostKey::None}, // a character without a position
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hostKeyFromEvent(c.scanCode, c.qtKey, c.keypad), c.expected) << c.scanCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
