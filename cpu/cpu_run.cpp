@@ -38,21 +38,24 @@ bool handleRunState() {
 
 } // namespace
 
+bool cpuStep() {
+    if (SliceTStates > SliceThreshold) schedulerSlice();
+    IndexSelect index = Z80.indexSelect;
+    Z80.indexSelect = IndexSelect::HL;
+    InterruptHold = false;
+    uint8_t opcode = memRead(Z80.PC++);
+    ++Z80.RefreshCounter;
+    executeOpcode(opcode, index);
+    if (RunState != RunStateValue::Running) [[unlikely]]
+        return !handleRunState();
+    return true;
+}
+
 void cpuRun(uint16_t pc, uint16_t sp) {
     cpuReset();
     Z80.PC = pc;
     Z80.SP = sp;
-    for (;;) {
-        if (SliceTStates > SliceThreshold) schedulerSlice();
-        IndexSelect index = Z80.indexSelect;
-        Z80.indexSelect = IndexSelect::HL;
-        InterruptHold = false;
-        uint8_t opcode = memRead(Z80.PC++);
-        ++Z80.RefreshCounter;
-        executeOpcode(opcode, index);
-        if (RunState != RunStateValue::Running) [[unlikely]] {
-            if (handleRunState()) return;
-        }
+    while (cpuStep()) {
     }
 }
 

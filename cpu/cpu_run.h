@@ -8,6 +8,10 @@ namespace tavelin {
 // one instruction per pass until the run state asks to quit.
 void cpuRun(uint16_t pc, uint16_t sp);
 
+// One pass of the loop: the slice test, one fetch and execute (a prefix byte is a pass of its
+// own), then the run-state handling. Returns false when the run state asks to quit.
+bool cpuStep();
+
 // The processor's reset: every register 0, index selection HL, the slice count 0.
 void cpuReset();
 

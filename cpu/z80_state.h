@@ -13,67 +13,18 @@ enum class IndexSelect : uint8_t { HL, IX, IY };
 
 // The Z80 register file. Each pair overlays its two 8-bit halves: the first-named register is
 // the high byte. The alternate set carries a trailing underscore (A_ is A').
+// clang-format off
 struct Z80State {
-    union {
-        uint16_t AF;
-        struct {
-            uint8_t F, A;
-        };
-    };
-    union {
-        uint16_t BC;
-        struct {
-            uint8_t C, B;
-        };
-    };
-    union {
-        uint16_t DE;
-        struct {
-            uint8_t E, D;
-        };
-    };
-    union {
-        uint16_t HL;
-        struct {
-            uint8_t L, H;
-        };
-    };
-    union {
-        uint16_t AF_;
-        struct {
-            uint8_t F_, A_;
-        };
-    };
-    union {
-        uint16_t BC_;
-        struct {
-            uint8_t C_, B_;
-        };
-    };
-    union {
-        uint16_t DE_;
-        struct {
-            uint8_t E_, D_;
-        };
-    };
-    union {
-        uint16_t HL_;
-        struct {
-            uint8_t L_, H_;
-        };
-    };
-    union {
-        uint16_t IX;
-        struct {
-            uint8_t IXL, IXH;
-        };
-    };
-    union {
-        uint16_t IY;
-        struct {
-            uint8_t IYL, IYH;
-        };
-    };
+    union { uint16_t AF; struct { uint8_t F, A; }; };
+    union { uint16_t BC; struct { uint8_t C, B; }; };
+    union { uint16_t DE; struct { uint8_t E, D; }; };
+    union { uint16_t HL; struct { uint8_t L, H; }; };
+    union { uint16_t AF_; struct { uint8_t F_, A_; }; };
+    union { uint16_t BC_; struct { uint8_t C_, B_; }; };
+    union { uint16_t DE_; struct { uint8_t E_, D_; }; };
+    union { uint16_t HL_; struct { uint8_t L_, H_; }; };
+    union { uint16_t IX; struct { uint8_t IXL, IXH; }; };
+    union { uint16_t IY; struct { uint8_t IYL, IYH; }; };
     uint16_t SP;
     uint16_t PC;
     uint8_t I;
@@ -84,6 +35,7 @@ struct Z80State {
     IndexSelect indexSelect; // set by a DD or FD prefix for the next instruction
     uint32_t RefreshCounter; // opcode fetches; bits 0-6 of R
 };
+// clang-format on
 
 inline Z80State Z80;
 
