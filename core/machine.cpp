@@ -1,7 +1,14 @@
 #include "core/machine.h"
 
+#include "bus/memory_map.h"
 #include "bus/page_table.h"
+#include "bus/pio.h"
+#include "bus/pit8253.h"
+#include "bus/ports.h"
+#include "bus/ppi8255.h"
+#include "bus/printer.h"
 #include "bus/scheduler.h"
+#include "bus/system_devices.h"
 #include "core/command_line.h"
 #include "core/main_window.h"
 #include "core/run_state.h"
@@ -22,6 +29,13 @@ void machinePowerOn() {
     RunState = RunStateValue::Running;
     InterruptVector = 0;
     schedulerPowerOn();
+    memoryMapPowerOn();
+    ppiPowerOn();
+    pitPowerOn();
+    pioReset();
+    ToneGate = 0;
+    DiskLatches = DiskLatchState{};
+    printerPowerOn();
 }
 
 void runMachine() {
@@ -31,6 +45,7 @@ void runMachine() {
     // reset maps the ROMs and the machine's own start-up code runs.
     RunState = RunStateValue::ResetRequested;
     cpuRun(0x0000, 0x10F0);
+    printerClose();
 }
 
 int programEntry(HostServices& host, std::string_view commandLine) {

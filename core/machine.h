@@ -15,7 +15,8 @@ inline constexpr int ExitNormal = 0;
 inline constexpr int ExitNoWindow = 2;
 
 // Puts every machine record into its program-start state: cleared memory images with all pages
-// Ram on MainRam, a zeroed register file, Running, the scheduler's start values.
+// Ram on MainRam, a zeroed register file, Running, the scheduler's start values, MZ-700 mode
+// and every system device cleared, no printer file open.
 void machinePowerOn();
 
 // Start-up, the processor loop until a quit, and shutdown.

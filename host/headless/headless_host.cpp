@@ -32,6 +32,12 @@ void HeadlessHost::pressKey(uint32_t atMs, HostKey key, uint32_t holdMs) {
                      [](const KeyEvent& a, const KeyEvent& b) { return a.atMs < b.atMs; });
 }
 
+void HeadlessHost::setKeyDown(HostKey key, bool down) {
+    auto index = static_cast<size_t>(key);
+    down_[index] = down;
+    if (down) pressedLatch_[index] = true;
+}
+
 void HeadlessHost::answerFileDialog(std::optional<std::string> path) {
     fileAnswers_.push_back(std::move(path));
 }

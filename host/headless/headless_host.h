@@ -30,6 +30,9 @@ public:
     void pressKey(uint32_t atMs, HostKey key, uint32_t holdMs = 40);
     void answerFileDialog(std::optional<std::string> path);
     void setFocus(bool focused) { focused_ = focused; }
+    // Holds or releases a key at once, without waiting for an event pump; a press also sets the
+    // key's pressed-since-the-last-query latch.
+    void setKeyDown(HostKey key, bool down);
 
     // Records.
     struct Warning {

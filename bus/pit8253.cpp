@@ -1,0 +1,125 @@
+#include "bus/pit8253.h"
+
+namespace tavelin {
+
+namespace {
+
+// Mode field 0 (mode 0, binary) alternates low and high byte; mode field 4 (mode 2, binary)
+// starts counting at the low byte.
+constexpr uint8_t ModeField0 = 0;
+constexpr uint8_t ModeField4 = 4;
+
+constexpr uint8_t CounterLatch = 0; // rl field of a control word
+
+} // namespace
+
+void pitPowerOn() {
+    Pit = PitState{};
+}
+
+void pitResetStates() {
+    Pit.counter0Toggle = 0;
+    for (PitCounter& counter : Pit.counters) counter.state = 0;
+}
+
+void pitResetCounts() {
+    Pit.counter0 = 0;
+    Pit.counter0Readback = 0;
+    Pit.control = 0;
+    for (PitCounter& counter : Pit.counters) {
+        counter.programmed = 0;
+        counter.running = 0;
+        counter.modeField = 0;
+    }
+}
+
+void pitControlWord(uint8_t value) {
+    Pit.control = value;
+    int select = value >> 6;
+    uint8_t readLoad = (value >> 4) & 3;
+    if (select == 3) return;
+    if (select == 0) {
+        Pit.counter0Toggle = readLoad == 2 ? 1 : 0;
+        if (readLoad != CounterLatch) {
+            Pit.counter0 = 0;
+            Pit.counter0Readback = 0;
+        }
+        return;
+    }
+    PitCounter& counter = pitCounter(select);
+    if (readLoad == CounterLatch) {
+        counter.state = PitLowByteNext | PitHighByteNext;
+        return;
+    }
+    counter.modeField = value & 0x0F;
+    counter.state = readLoad;
+    counter.running = 0;
+    counter.programmed = 0;
+}
+
+void pitCounter0Write(uint8_t value) {
+    if (Pit.counter0Toggle) {
+        Pit.counter0 = static_cast<uint16_t>((Pit.counter0 & 0x00FF) | value << 8);
+        Pit.counter0Readback = Pit.counter0;
+    } else {
+        Pit.counter0 = static_cast<uint16_t>((Pit.counter0 & 0xFF00) | value);
+    }
+    Pit.counter0Toggle ^= 1;
+}
+
+uint8_t pitCounter0Read() {
+    uint16_t count = Pit.counter0Readback;
+    uint8_t value = static_cast<uint8_t>(Pit.counter0Toggle ? count >> 8 : count);
+    Pit.counter0Toggle ^= 1;
+    return value;
+}
+
+void pitCounterWrite(int number, uint8_t value) {
+    PitCounter& counter = pitCounter(number);
+    if (counter.state & PitLowByteNext) {
+        counter.programmed = static_cast<uint16_t>((counter.programmed & 0xFF00) | value);
+        counter.state &= ~PitLowByteNext;
+        if (counter.modeField == ModeField0) {
+            counter.state |= PitHighByteNext;
+            counter.running = counter.programmed;
+        } else if (counter.modeField == ModeField4) {
+            counter.running = counter.programmed;
+        }
+    } else if (counter.state & PitHighByteNext) {
+        counter.programmed = static_cast<uint16_t>((counter.programmed & 0x00FF) | value << 8);
+        counter.running = counter.programmed;
+        counter.state &= ~PitHighByteNext;
+        if (counter.modeField == ModeField0) counter.state |= PitLowByteNext;
+    }
+}
+
+// With neither byte due, a read gives 0xFF, the idle level of the data bus.
+uint8_t pitCounterRead(int number) {
+    PitCounter& counter = pitCounter(number);
+    uint8_t value = 0xFF;
+    if (counter.state & PitLowByteNext) {
+        value = static_cast<uint8_t>(counter.running & 0xFF);
+        counter.state &= ~PitLowByteNext;
+        if (counter.modeField == ModeField0) counter.state |= PitHighByteNext;
+    } else if (counter.state & PitHighByteNext) {
+        value = static_cast<uint8_t>((counter.running >> 8) & 0xFF);
+        counter.state &= ~PitHighByteNext;
+        if (counter.modeField == ModeField0) counter.state |= PitLowByteNext;
+    }
+    if (counter.state == 0 && counter.modeField == ModeField4)
+        counter.state = PitLowByteNext | PitHighByteNext;
+    return value;
+}
+
+bool pitClockCounters() {
+    PitCounter& counter1 = Pit.counters[0];
+    if (counter1.running == 0) return false;
+    if (--counter1.running != 0) return false;
+    if (counter1.modeField != ModeField0) counter1.running = counter1.programmed;
+    PitCounter& counter2 = Pit.counters[1];
+    if (--counter2.running != 0) return false;
+    counter2.running = counter2.programmed;
+    return true;
+}
+
+} // namespace tavelin
