@@ -5,6 +5,7 @@
 #include "bus/scheduler.h"
 #include "core/run_state.h"
 #include "cpu/instructions.h"
+#include "cpu/page_main.h"
 #include "cpu/z80_state.h"
 
 namespace tavelin {
@@ -38,6 +39,8 @@ bool handleRunState() {
 
 } // namespace
 
+// The unprefixed page is expanded here so that it inlines into the pass; the pages behind DD
+// and FD are the same code with IX or IY in the H, L and HL positions.
 bool cpuStep() {
     if (SliceTStates > SliceThreshold) schedulerSlice();
     IndexSelect index = Z80.indexSelect;
@@ -45,7 +48,12 @@ bool cpuStep() {
     InterruptHold = false;
     uint8_t opcode = memRead(Z80.PC++);
     ++Z80.RefreshCounter;
-    executeOpcode(opcode, index);
+    if (index == IndexSelect::HL) [[likely]]
+        executeMainPage<IndexSelect::HL>(opcode);
+    else if (index == IndexSelect::IX)
+        executeMainPage<IndexSelect::IX>(opcode);
+    else
+        executeMainPage<IndexSelect::IY>(opcode);
     if (RunState != RunStateValue::Running) [[unlikely]]
         return !handleRunState();
     return true;

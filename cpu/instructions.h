@@ -1,14 +1,13 @@
 #pragma once
 
-#include "cpu/z80_state.h"
-
 #include <cstdint>
 
 namespace tavelin {
 
-// Executes one fetched opcode (a prefix byte counts as one) with the index selection that was
-// in force at its fetch: adds its cost to SliceTStates, then performs its accesses.
-void executeOpcode(uint8_t opcode, IndexSelect index);
+// The pages behind the prefix bytes. Each reads its own further bytes at PC.
+void executeCbPage();                     // CB xx
+void executeIndexedCbPage(uint16_t base); // DD CB d xx and FD CB d xx, base = IX or IY
+void executeEdPage();                     // ED xx, also behind DD or FD
 
 // Takes or drops the pending interrupt request; always leaves RunState Running.
 void acceptInterrupt();
