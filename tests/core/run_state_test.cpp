@@ -64,6 +64,8 @@ TEST_F(RunStateTest, ResetClearsTheRegisters) {
     EXPECT_EQ(static_cast<uint32_t>(Z80.PC), Z80.RefreshCounter);
     EXPECT_GT(Z80.PC, 0);
     EXPECT_LT(Z80.PC, 0x8000); // counted from 0, not from the scribbled PC
+    EXPECT_EQ(PageTable[0].window, Memory.MonitorRom); // the reset mapped the monitor ROM
+    EXPECT_EQ(PageTable[0].kind, PageKind::ReadOnly);
 }
 
 } // namespace
