@@ -16,6 +16,17 @@ namespace {
 constexpr uint16_t SysDeviceBase = 0xE000;
 constexpr uint8_t JoystickDisable = 0x10; // 8255 port A bit 4
 
+// IN CE: the display status byte, built from the position in the scan line and the tick
+// dividers at the moment of the read.
+uint8_t displayStatus() {
+    uint8_t status = Toggle19Bit & 1;
+    if (SliceTStates >= 50) status |= 0x80;
+    if (TickDivider21 >= 5) status |= 0x40;
+    if (SliceTStates >= 30) status |= 0x20;
+    if (TickDivider21 >= 3) status |= 0x10;
+    return status;
+}
+
 uint8_t readData(uint8_t port) {
     switch (port) {
     case 0xB0:
@@ -45,15 +56,6 @@ uint8_t readData(uint8_t port) {
 }
 
 } // namespace
-
-uint8_t displayStatus() {
-    uint8_t status = Toggle19Bit & 1;
-    if (SliceTStates >= 50) status |= 0x80;
-    if (TickDivider21 >= 5) status |= 0x40;
-    if (SliceTStates >= 30) status |= 0x20;
-    if (TickDivider21 >= 3) status |= 0x10;
-    return status;
-}
 
 uint16_t ioIn(uint8_t port, uint8_t) {
     return static_cast<uint16_t>(IoWaitStates << 8 | readData(port));

@@ -23,8 +23,4 @@ uint16_t ioIn(uint8_t port, uint8_t high);
 // Port write; returns the wait T-states.
 uint8_t ioOut(uint8_t port, uint8_t high, uint8_t value);
 
-// IN CE: the display status byte, built from the position in the scan line and the tick
-// dividers at the moment of the read.
-uint8_t displayStatus();
-
 } // namespace tavelin
