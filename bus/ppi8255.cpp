@@ -17,7 +17,8 @@ void motorSwitchChange(uint8_t old) {
     if ((old & MotorSwitchBit) && !(Ppi.portC & MotorSwitchBit)) motorToggle();
 }
 
-// The sound line drives the tone channel while the gate selects it, else it is sampled.
+// A level change of the sound line while it is sampled (not driving the tone channel): the
+// time of the change starts the next sample.
 void soundLineSample(uint8_t level) {
     if (level == SoundLineLevel) return;
     SoundLineChangedAt = TStateClock + SliceTStates;
