@@ -5,9 +5,14 @@
 #include "host/qt/qt_host.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 using namespace tavelin;
 
@@ -15,12 +20,59 @@ namespace {
 
 void noKeys(HostKey) {}
 
+// Runs a test in a fresh working directory, optionally with zero-filled ROM and font images in
+// its rom folder, and goes back afterwards.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(bool withRoms) {
+        char pattern[] = "/tmp/tavelin-qt-XXXXXX";
+        path_ = mkdtemp(pattern);
+        std::filesystem::create_directory(path_ / "rom");
+        if (withRoms) {
+            const std::pair<const char*, size_t> images[] = {
+                {"MZ700a.rom", 4096}, {"9Z_504M.rom", 8192}, {"CGROM.fon", 4096}};
+            for (auto [name, size] : images)
+                std::ofstream(path_ / "rom" / name, std::ios::binary) << std::string(size, '\0');
+        }
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~WorkingDirectory() {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(path_);
+    }
+
+private:
+    std::filesystem::path path_, previous_;
+};
+
 TEST(QtHost, StartsTheMachineAndQuitsOnF10) {
+    WorkingDirectory directory(true);
     QtHost host;
     QTimer::singleShot(300, [&host] { QTest::keyClick(host.mainWindow(), Qt::Key_F10); });
     EXPECT_EQ(programEntry(host, "-s50"), ExitNormal);
     EXPECT_EQ(RunState, RunStateValue::QuitRequested);
     EXPECT_EQ(host.mainWindow(), nullptr); // destroyed at shutdown
+}
+
+TEST(QtHost, MissingRomsShowAWarningBoxAndTheMachineRunsOn) {
+    WorkingDirectory directory(false);
+    QtHost host;
+    QStringList seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&seen] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen << box->windowTitle() + ": " + box->text();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    QTimer::singleShot(600, [&host] { QTest::keyClick(host.mainWindow(), Qt::Key_F10); });
+    EXPECT_EQ(programEntry(host, ""), ExitNormal);
+    // One box per missing file at the reset: the monitor ROM (the upper ROM is then not tried)
+    // and the font.
+    EXPECT_EQ(seen, QStringList({"Chyba!: Chyba při nahrávání souboru!",
+                                 "Chyba!: Chyba při nahrávání souboru!"}));
 }
 
 TEST(QtHost, WindowHasTheFixedClientSizeAndTitle) {

@@ -51,7 +51,7 @@ TEST(Zexdoc, PassesEveryTestButTheDaaOneWithAPinnedTStateCount) {
             EXPECT_TRUE(result.ok) << result.name;
     }
     // Every instruction's cost shows up in this figure.
-    EXPECT_EQ(run.tStates, 0u);
+    EXPECT_EQ(run.tStates, 46734984261u);
 }
 
 } // namespace
