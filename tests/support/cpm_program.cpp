@@ -81,6 +81,13 @@ CpmRun runCpmOnTavelin(const std::vector<uint8_t>& program, int maxTests) {
 
     CpmRun run;
     uint32_t lastNow = 0;
+    // The T-state clock wraps at 32 bits (about a second of this processor's work): fold it into
+    // the 64-bit total every few thousand passes and at the end.
+    auto gather = [&run, &lastNow] {
+        uint32_t now = TStateClock + SliceTStates;
+        run.tStates += now - lastNow;
+        lastNow = now;
+    };
     for (;;) {
         if (Z80.PC == BdosEntry) {
             bdos(Memory.MainRam, Z80.C, Z80.DE, Z80.E, run.output);
@@ -90,11 +97,9 @@ CpmRun runCpmOnTavelin(const std::vector<uint8_t>& program, int maxTests) {
             break;
         }
         cpuStep();
-        ++run.instructions;
-        uint32_t now = TStateClock + SliceTStates;
-        run.tStates += now - lastNow;
-        lastNow = now;
+        if ((++run.instructions & 0xFFF) == 0) gather();
     }
+    gather();
     Host = previousHost;
     return run;
 }
