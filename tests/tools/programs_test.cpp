@@ -51,4 +51,12 @@ TEST(TavelinHeadless, RejectsBadOptionsWithAMessage) {
     }
 }
 
+#ifdef DESKTOP_PATH
+TEST(Tavelin, WithoutADisplaySaysSoAndExitsWithTwo) {
+    Result r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " DESKTOP_PATH " 2>&1");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("no display is available"), std::string::npos) << r.output;
+}
+#endif
+
 } // namespace
