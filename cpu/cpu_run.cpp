@@ -17,6 +17,10 @@ void cpuReset() {
 
 namespace {
 
+// The dispatch site of the previous unprefixed opcode (see executeUnprefixed); it only steers
+// the host's branch prediction.
+unsigned PreviousDispatchSite = 0;
+
 // What the loop does after an instruction when RunState is not Running. Returns true when the
 // loop must end.
 bool handleRunState() {
@@ -39,17 +43,20 @@ bool handleRunState() {
 
 } // namespace
 
-// The unprefixed page is expanded here so that it inlines into the pass; the pages behind DD
-// and FD are the same code with IX or IY in the H, L and HL positions.
-bool cpuStep() {
+// The opcode pages are expanded into the pass itself (flatten: every call that can be inlined
+// is), so the common path is a fetch, a jump through the switch and a few loads and stores. The
+// pages behind DD and FD are the same code with IX or IY in the H, L and HL positions.
+[[gnu::flatten]] bool cpuStep() {
     if (SliceTStates > SliceThreshold) schedulerSlice();
     IndexSelect index = Z80.indexSelect;
     Z80.indexSelect = IndexSelect::HL;
     InterruptHold = false;
     uint8_t opcode = memRead(Z80.PC++);
     ++Z80.RefreshCounter;
+    unsigned site = PreviousDispatchSite;
+    PreviousDispatchSite = dispatchSite(opcode);
     if (index == IndexSelect::HL) [[likely]]
-        executeMainPage<IndexSelect::HL>(opcode);
+        executeUnprefixed(opcode, site);
     else if (index == IndexSelect::IX)
         executeMainPage<IndexSelect::IX>(opcode);
     else

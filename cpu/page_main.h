@@ -285,4 +285,40 @@ template <IndexSelect X> inline void executeMainPage(uint8_t opcode) {
 
 #undef TAVELIN_MAIN_CASE
 
+// The unprefixed page with its dispatch jump repeated at four sites, one per class of the
+// previous opcode (its bits 7-6). The host's branch predictor then knows from the site roughly
+// which instruction ran before, and predicts the opcode sequences of loops far better than
+// through a single jump. All sites lead to the same handlers.
+inline unsigned dispatchSite(uint8_t opcode) {
+    return opcode >> 6;
+}
+
+#define TAVELIN_JUMP_TO_HANDLER(n)                                                                 \
+    case n:                                                                                        \
+        goto handler_##n;
+#define TAVELIN_DISPATCH                                                                           \
+    switch (opcode) { TAVELIN_CASES_256(TAVELIN_JUMP_TO_HANDLER) }
+#define TAVELIN_HANDLER(n)                                                                         \
+    handler_##n : executeMainOpcode<IndexSelect::HL, n>();                                         \
+    return;
+
+inline void executeUnprefixed(uint8_t opcode, unsigned site) {
+    if (site & 2) {
+        if (site & 1)
+            TAVELIN_DISPATCH
+        else
+            TAVELIN_DISPATCH
+    } else {
+        if (site & 1)
+            TAVELIN_DISPATCH
+        else
+            TAVELIN_DISPATCH
+    }
+    TAVELIN_CASES_256(TAVELIN_HANDLER)
+}
+
+#undef TAVELIN_HANDLER
+#undef TAVELIN_DISPATCH
+#undef TAVELIN_JUMP_TO_HANDLER
+
 } // namespace tavelin
