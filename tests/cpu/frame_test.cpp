@@ -1,0 +1,102 @@
+// The loop frame: slice ends, the refresh register, the special-register loads and the
+// cassette traps.
+#include "cpu_fixture.h"
+
+using namespace tavelin;
+
+namespace {
+
+using FrameTest = CpuTest;
+
+TEST_F(FrameTest, TheSliceEndsOnlyAfterMoreThan227TStates) {
+    struct Boundary {
+        uint32_t before;
+        bool ends;
+    };
+    for (Boundary b : {Boundary{227, false}, Boundary{228, true}}) {
+        powerOn();
+        SliceTStates = b.before;
+        cpuStep(); // a NOP
+        EXPECT_EQ(TStateClock, b.ends ? b.before : 0u) << b.before;
+        EXPECT_EQ(SliceTStates, b.ends ? 4u : b.before + 4) << b.before;
+    }
+}
+
+TEST_F(FrameTest, RegisterRCountsEveryFetch) {
+    // LD R,A with A = 0x85; NOP; DD NOP; CB 00; LD A,R.
+    load(0x8000, {0xED, 0x4F, 0x00, 0xDD, 0x00, 0xCB, 0x00, 0xED, 0x5F});
+    Z80.PC = 0x8000;
+    Z80.A = 0x85;
+    step(6);
+    EXPECT_EQ(Z80.A, 0x8C); // bit 7 from the latch, 0x85 + 7 below it
+    EXPECT_EQ(Z80.RLatch, 0x8C);
+    EXPECT_EQ(Z80.PC, 0x8009);
+}
+
+TEST_F(FrameTest, SpecialRegisterLoadsReportIff2) {
+    struct Load {
+        const char* name;
+        uint8_t op;
+        uint8_t iff2;
+        uint8_t a;
+        uint8_t f;
+    };
+    // I = 0x80; RefreshCounter 0x1FD and RLatch 0 before ED 5F, whose two fetches make it 0x1FF.
+    const Load loads[] = {
+        {"LD A,I with IFF2", 0x57, 1, 0x80, 0x85},
+        {"LD A,I without IFF2", 0x57, 0, 0x80, 0x81},
+        {"LD A,R: the low seven bits of the counter", 0x5F, 1, 0x7F, 0x2D},
+    };
+    for (const Load& l : loads) {
+        powerOn();
+        load(0x8000, {0xED, l.op});
+        Z80.PC = 0x8000;
+        Z80.I = 0x80;
+        Z80.F = 0x01;
+        Z80.IFF2 = l.iff2;
+        Z80.RefreshCounter = 0x1FD;
+        EXPECT_EQ(step(1), 9u) << l.name;
+        EXPECT_EQ(Z80.A, l.a) << l.name;
+        EXPECT_EQ(Z80.F, l.f) << l.name;
+    }
+}
+
+TEST_F(FrameTest, LdIAndLdRCopyA) {
+    load(0x8000, {0xED, 0x47, 0xED, 0x4F});
+    Z80.PC = 0x8000;
+    Z80.A = 0xC3;
+    step(2);
+    EXPECT_EQ(Z80.I, 0xC3);
+    EXPECT_EQ(Z80.RefreshCounter, 0xC3u);
+    EXPECT_EQ(Z80.RLatch, 0xC3);
+}
+
+TEST_F(FrameTest, CassetteTrapsReportAFailureInCarryAlone) {
+    for (uint8_t op : {0xFA, 0xFB, 0xFC, 0xFD}) {
+        powerOn();
+        load(0x8000, {0xED, op, 0xC9});
+        Z80.PC = 0x8000;
+        Z80.AF = 0x1200;
+        Z80.BC = 0x3456;
+        Z80.HL = 0x789A;
+        EXPECT_EQ(step(1), 8u) << int(op);
+        EXPECT_EQ(Z80.AF, 0x1201) << int(op); // no tape transfer yet: every trap fails
+        EXPECT_EQ(Z80.BC, 0x3456);
+        EXPECT_EQ(Z80.HL, 0x789A);
+        EXPECT_EQ(Z80.PC, 0x8002);
+    }
+}
+
+TEST_F(FrameTest, EdNoOperationsChangeNothing) {
+    for (int op : {0x00, 0x3F, 0x77, 0x7F, 0x80, 0x9F, 0xA4, 0xBF, 0xC0, 0xF9, 0xFE, 0xFF}) {
+        powerOn();
+        load(0x8000, {0xED, static_cast<uint8_t>(op)});
+        setRegisters({.a = 1, .f = 2, .bc = 3, .de = 4, .hl = 5, .ix = 6, .iy = 7});
+        EXPECT_EQ(step(1), 8u) << op;
+        expectRegisters(
+            {.a = 1, .f = 2, .bc = 3, .de = 4, .hl = 5, .ix = 6, .iy = 7, .pc = 0x8002});
+        EXPECT_EQ(Z80.RefreshCounter, 2u) << op;
+    }
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+// Interrupt acceptance, the instructions that hold a request for one more instruction, and
+// HALT with the scheduler.
+#include "cpu_fixture.h"
+
+using namespace tavelin;
+
+namespace {
+
+constexpr uint16_t CodeAt = 0x1234;
+constexpr uint16_t StackTop = 0xC000;
+
+struct InterruptCase {
+    const char* name;
+    std::vector<uint8_t> code; // at 0x1234
+    uint8_t iff1;              // IFF2 the same
+    uint8_t imCode;
+    int requestBeforePass; // 1-based; the device stores InterruptRequested before that pass
+    int passes;
+    uint16_t pc;
+    int pushed; // the return address on the stack, -1 when nothing was pushed
+    uint64_t tStates;
+    RunStateValue runState = RunStateValue::Running;
+    uint8_t i = 0;
+    uint8_t vector = 0;
+    MemoryBytes memory = {};
+};
+
+class InterruptTest : public CpuTest {
+protected:
+    void run(const InterruptCase& c) {
+        SCOPED_TRACE(c.name);
+        powerOn();
+        load(CodeAt, c.code);
+        poke(c.memory);
+        Z80.PC = CodeAt;
+        Z80.SP = StackTop;
+        Z80.IFF1 = Z80.IFF2 = c.iff1;
+        Z80.ImCode = c.imCode;
+        Z80.I = c.i;
+        InterruptVector = c.vector;
+        uint32_t refreshBefore = Z80.RefreshCounter;
+        uint64_t t = 0;
+        for (int pass = 1; pass <= c.passes; ++pass) {
+            if (pass == c.requestBeforePass) RunState = RunStateValue::InterruptRequested;
+            t += step(1);
+        }
+        EXPECT_EQ(Z80.PC, c.pc);
+        EXPECT_EQ(t, c.tStates);
+        EXPECT_EQ(RunState, c.runState);
+        if (c.pushed >= 0) {
+            EXPECT_EQ(Z80.SP, StackTop - 2);
+            EXPECT_EQ(Memory.MainRam[StackTop - 2] | Memory.MainRam[StackTop - 1] << 8, c.pushed);
+            EXPECT_EQ(Z80.IFF1 | Z80.IFF2, 0);
+        } else {
+            EXPECT_EQ(Z80.SP, StackTop);
+        }
+        // Acceptance is no fetch: only the passes count in the refresh register.
+        EXPECT_EQ(Z80.RefreshCounter - refreshBefore,
+                  static_cast<uint32_t>(c.passes + (c.code[0] == 0xED ? c.passes : 0)));
+    }
+};
+
+TEST_F(InterruptTest, AcceptanceByModeAndHold) {
+    const InterruptCase cases[] = {
+        {"mode 1 (ImCode 2) after a NOP", {0x00}, 1, 2, 1, 1, 0x0038, 0x1235, 16},
+        {"mode 0 (ImCode 0) calls 0x0038 as well", {0x00}, 1, 0, 1, 1, 0x0038, 0x1235, 16},
+        {"ImCode 1 (ED 4E) calls 0x0038", {0x00}, 1, 1, 1, 1, 0x0038, 0x1235, 16},
+        {"mode 2 (ImCode 3) through the table at I * 256 + vector",
+         {0x00},
+         1,
+         3,
+         1,
+         1,
+         0x5678,
+         0x1235,
+         22,
+         RunStateValue::Running,
+         0x80,
+         0x20,
+         {{0x8020, 0x78}, {0x8021, 0x56}}},
+        {"mode 2 table word at 0xFFFF takes its high byte from 0x0000",
+         {0x00},
+         1,
+         3,
+         1,
+         1,
+         0x5678,
+         0x1235,
+         22,
+         RunStateValue::Running,
+         0xFF,
+         0xFF,
+         {{0xFFFF, 0x78}, {0x0000, 0x56}}},
+        {"IFF1 = 0: the request is dropped", {0x00}, 0, 2, 1, 1, 0x1235, -1, 4},
+        {"dropped requests stay dropped after a later EI",
+         {0x00, 0xFB, 0x00},
+         0,
+         2,
+         1,
+         3,
+         0x1237,
+         -1,
+         12},
+        {"EI holds a pending request",
+         {0xFB, 0x00},
+         0,
+         2,
+         1,
+         1,
+         0x1235,
+         -1,
+         4,
+         RunStateValue::InterruptRequested},
+        {"EI: the request is taken after the next instruction",
+         {0xFB, 0x00},
+         0,
+         2,
+         1,
+         2,
+         0x0038,
+         0x1236,
+         20},
+        {"DI holds the request, then it is dropped", {0xF3, 0x00}, 1, 2, 1, 2, 0x1236, -1, 8},
+        {"DD holds the request until its instruction has run",
+         {0xDD, 0x21, 0x34, 0x12},
+         1,
+         2,
+         1,
+         2,
+         0x0038,
+         0x1238,
+         26},
+        {"a NOP followed by HALT: the interrupt returns behind the HALT",
+         {0x00, 0x76},
+         1,
+         2,
+         1,
+         1,
+         0x0038,
+         0x1236,
+         16},
+        {"HALT with a request pending falls through, then it is taken",
+         {0x76},
+         1,
+         2,
+         1,
+         1,
+         0x0038,
+         0x1235,
+         16},
+        {"between two iterations of LDIR: the block instruction resumes",
+         {0xED, 0xB0},
+         1,
+         2,
+         2,
+         2,
+         0x0038,
+         0x1234,
+         54},
+    };
+    for (const InterruptCase& c : cases) run(c);
+}
+
+TEST_F(InterruptTest, InterruptModeInstructions) {
+    const std::pair<uint8_t, uint8_t> modes[] = {{0x46, 0}, {0x66, 0}, {0x4E, 1}, {0x6E, 1},
+                                                 {0x56, 2}, {0x76, 2}, {0x5E, 3}, {0x7E, 3}};
+    for (auto [op, imCode] : modes) {
+        powerOn();
+        Z80.ImCode = imCode == 3 ? 0 : 3;
+        load(0x8000, {0xED, op});
+        Z80.PC = 0x8000;
+        step(1);
+        EXPECT_EQ(Z80.ImCode, imCode) << "ED " << int(op);
+    }
+}
+
+TEST_F(InterruptTest, ReturnsAndTheInterruptFlipFlops) {
+    struct Return {
+        uint8_t op;
+        uint8_t iff1After;
+    };
+    // IFF1 = 0, IFF2 = 1 before: only RETN copies IFF2.
+    const Return returns[] = {{0x45, 1}, {0x4D, 0}, {0x55, 0}, {0x5D, 0},
+                              {0x65, 0}, {0x6D, 0}, {0x75, 0}, {0x7D, 0}};
+    for (Return r : returns) {
+        powerOn();
+        load(0x8000, {0xED, r.op});
+        load(0xBFFE, {0x78, 0x56});
+        Z80.PC = 0x8000;
+        Z80.SP = 0xBFFE;
+        Z80.IFF1 = 0;
+        Z80.IFF2 = 1;
+        EXPECT_EQ(step(1), 14u);
+        EXPECT_EQ(Z80.PC, 0x5678) << "ED " << int(r.op);
+        EXPECT_EQ(Z80.SP, 0xC000);
+        EXPECT_EQ(Z80.IFF1, r.iff1After) << "ED " << int(r.op);
+        EXPECT_EQ(Z80.IFF2, 1);
+    }
+}
+
+// A device that raises an interrupt from inside the scheduler, as the periodic ones do.
+int TimerFired = 0;
+void raiseInterrupt() {
+    ++TimerFired;
+    RunState = RunStateValue::InterruptRequested;
+}
+
+class HaltTest : public CpuTest {
+protected:
+    void SetUp() override {
+        CpuTest::SetUp();
+        TimerFired = 0;
+        load(0x2000, {0x76, 0x00});
+        Z80.PC = 0x2000;
+        Z80.SP = StackTop;
+    }
+    // Passes until the request has been raised and looked at.
+    void runUntilTheInterrupt() {
+        host.startTimer(5, raiseInterrupt);
+        for (int pass = 0; pass < 200000 && TimerFired == 0; ++pass) cpuStep();
+        ASSERT_EQ(TimerFired, 1);
+        host.stopTimer();
+    }
+};
+
+TEST_F(HaltTest, WaitsWithTheSchedulerAfterEveryPass) {
+    for (int pass = 0; pass < 3; ++pass) {
+        SliceTStates = 100;
+        uint32_t clock = TStateClock;
+        cpuStep();
+        EXPECT_EQ(Z80.PC, 0x2000);
+        EXPECT_EQ(SliceTStates, 0u);         // the slice ended at once
+        EXPECT_EQ(TStateClock, clock + 104); // with the HALT's 4 T-states in it
+    }
+    EXPECT_EQ(Z80.RefreshCounter, 3u);
+}
+
+TEST_F(HaltTest, InterruptReturnsBehindTheHalt) {
+    Z80.IFF1 = Z80.IFF2 = 1;
+    Z80.ImCode = 2;
+    runUntilTheInterrupt();
+    EXPECT_EQ(Z80.PC, 0x0038);
+    EXPECT_EQ(Memory.MainRam[StackTop - 2] | Memory.MainRam[StackTop - 1] << 8, 0x2001);
+    EXPECT_EQ(RunState, RunStateValue::Running);
+}
+
+TEST_F(HaltTest, WithInterruptsDisabledTheRequestIsDroppedAndTheHaltGoesOn) {
+    runUntilTheInterrupt();
+    for (int pass = 0; pass < 1000; ++pass) cpuStep();
+    EXPECT_EQ(Z80.PC, 0x2000);
+    EXPECT_EQ(Z80.SP, StackTop);
+    EXPECT_EQ(RunState, RunStateValue::Running);
+}
+
+TEST_F(HaltTest, FallsThroughWhileTheDebuggerIsOpen) {
+    RunState = RunStateValue::DebuggerOpen;
+    SliceTStates = 100;
+    cpuStep();
+    EXPECT_EQ(Z80.PC, 0x2001);
+    EXPECT_EQ(SliceTStates, 0u); // the scheduler still ran once
+    EXPECT_EQ(RunState, RunStateValue::DebuggerOpen);
+    cpuStep();
+    EXPECT_EQ(Z80.PC, 0x2002);
+}
+
+TEST_F(HaltTest, BehindAPrefixItWaitsAsWell) {
+    load(0x2000, {0xDD, 0x76});
+    step(2);
+    EXPECT_EQ(Z80.PC, 0x2001); // back to the HALT byte; the next passes run it unprefixed
+    EXPECT_EQ(step(1), 4u);
+    EXPECT_EQ(Z80.PC, 0x2001);
+}
+
+TEST_F(HaltTest, AResetAfterAPrefixClearsTheIndexSelection) {
+    load(0x2000, {0xDD});
+    RunState = RunStateValue::ResetRequested;
+    cpuStep();
+    EXPECT_EQ(Z80.indexSelect, IndexSelect::HL);
+    EXPECT_EQ(Z80.PC, 0x0000);
+    EXPECT_EQ(RunState, RunStateValue::Running);
+}
+
+} // namespace
