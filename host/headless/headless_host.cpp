@@ -1,5 +1,7 @@
 #include "host/headless/headless_host.h"
 
+#include "host/present_image.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -53,31 +55,9 @@ void HeadlessHost::closeMainWindow() {
 }
 
 void HeadlessHost::presentImage(const PresentRequest& request) {
-    const IndexedImage& image = request.image;
-    Rect bounds{0, 0, WindowWidth, WindowHeight};
-    if (request.clip) {
-        bounds.left = std::max(bounds.left, request.clip->left);
-        bounds.top = std::max(bounds.top, request.clip->top);
-        bounds.right = std::min(bounds.right, request.clip->right);
-        bounds.bottom = std::min(bounds.bottom, request.clip->bottom);
-    }
-    for (int sy = request.source.top; sy < request.source.bottom; ++sy) {
-        int row = image.bottomUp ? image.height - 1 - sy : sy;
-        const uint8_t* line = image.pixels + static_cast<ptrdiff_t>(row) * image.width;
-        for (int sx = request.source.left; sx < request.source.right; ++sx) {
-            Rgb colour = palette_[line[sx] & 0x0F];
-            int x0 = request.destX + (sx - request.source.left) * request.scaleX;
-            int y0 = request.destY + (sy - request.source.top) * request.scaleY;
-            for (int dy = 0; dy < request.scaleY; ++dy) {
-                for (int dx = 0; dx < request.scaleX; ++dx) {
-                    int x = x0 + dx, y = y0 + dy;
-                    if (x >= bounds.left && x < bounds.right && y >= bounds.top &&
-                        y < bounds.bottom)
-                        window_[y * WindowWidth + x] = colour;
-                }
-            }
-        }
-    }
+    presentPixels(
+        request, presentBounds(request, WindowWidth, WindowHeight),
+        [this](int x, int y, uint8_t pixel) { window_[y * WindowWidth + x] = palette_[pixel]; });
 }
 
 void HeadlessHost::fillRect(Rect area, Rgb colour) {

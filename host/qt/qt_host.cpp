@@ -1,5 +1,6 @@
 #include "host/qt/qt_host.h"
 
+#include "host/present_image.h"
 #include "host/qt/key_map.h"
 #include "host/qt/main_window.h"
 
@@ -56,36 +57,16 @@ void QtHost::closeMainWindow() {
 }
 
 void QtHost::presentImage(const PresentRequest& request) {
-    const IndexedImage& image = request.image;
-    QRect bounds(0, 0, MainWindow::ClientWidth, MainWindow::ClientHeight);
-    if (request.clip) {
-        const Rect& c = *request.clip;
-        bounds &= QRect(c.left, c.top, c.width(), c.height());
-    }
+    Rect bounds = presentBounds(request, MainWindow::ClientWidth, MainWindow::ClientHeight);
     std::array<QRgb, 16> colours;
     for (size_t i = 0; i < colours.size(); ++i) colours[i] = toQRgb(palette_[i]);
-    for (int sy = request.source.top; sy < request.source.bottom; ++sy) {
-        int row = image.bottomUp ? image.height - 1 - sy : sy;
-        const uint8_t* line = image.pixels + static_cast<ptrdiff_t>(row) * image.width;
-        int y0 = request.destY + (sy - request.source.top) * request.scaleY;
-        for (int dy = 0; dy < request.scaleY; ++dy) {
-            int y = y0 + dy;
-            if (y < bounds.top() || y > bounds.bottom()) continue;
-            auto* out = reinterpret_cast<QRgb*>(backing_.scanLine(y));
-            for (int sx = request.source.left; sx < request.source.right; ++sx) {
-                int x0 = request.destX + (sx - request.source.left) * request.scaleX;
-                for (int dx = 0; dx < request.scaleX; ++dx) {
-                    int x = x0 + dx;
-                    if (x >= bounds.left() && x <= bounds.right())
-                        out[x] = colours[line[sx] & 0x0F];
-                }
-            }
-        }
-    }
+    presentPixels(request, bounds, [this, &colours](int x, int y, uint8_t pixel) {
+        reinterpret_cast<QRgb*>(backing_.scanLine(y))[x] = colours[pixel];
+    });
     if (window_) {
         QRect area(request.destX, request.destY, request.source.width() * request.scaleX,
                    request.source.height() * request.scaleY);
-        window_->update(area & bounds);
+        window_->update(area & QRect(bounds.left, bounds.top, bounds.width(), bounds.height()));
     }
 }
 

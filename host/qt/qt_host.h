@@ -41,6 +41,7 @@ public:
     void runModalDialog(ModalDialog dialog) override;
 
     MainWindow* mainWindow() const { return window_.get(); }
+    const QImage& backingImage() const { return backing_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

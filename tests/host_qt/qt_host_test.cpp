@@ -102,6 +102,25 @@ TEST(QtHost, KeyEventsReachTheKeyStateWithALatch) {
     host.closeMainWindow();
 }
 
+TEST(QtHost, PresentsIndexedPixelsThroughThePaletteIntoTheWindowImage) {
+    QtHost host;
+    ASSERT_TRUE(host.openMainWindow("test"));
+    HostPalette palette{};
+    palette[3] = {10, 20, 30};
+    palette[4] = {200, 100, 50};
+    host.setPalette(palette);
+    const uint8_t pixels[] = {3, 4, 4, 3}; // top-down, 2 x 2
+    host.presentImage({{pixels, 2, 2, false}, {0, 0, 2, 2}, 10, 10, 2, 1, Rect{0, 0, 660, 11}});
+    const QImage& image = host.backingImage();
+    EXPECT_EQ(image.pixel(10, 10), qRgb(10, 20, 30));
+    EXPECT_EQ(image.pixel(11, 10), qRgb(10, 20, 30)); // scaled by 2 across
+    EXPECT_EQ(image.pixel(12, 10), qRgb(200, 100, 50));
+    EXPECT_EQ(image.pixel(10, 11), qRgb(0, 0, 0)); // the second row is clipped away
+    host.fillRect({0, 0, 10, 420}, {1, 2, 3});
+    EXPECT_EQ(image.pixel(9, 419), qRgb(1, 2, 3));
+    host.closeMainWindow();
+}
+
 TEST(QtHost, ClosingTheWindowAsksToQuit) {
     QtHost host;
     ASSERT_TRUE(host.openMainWindow("test"));
