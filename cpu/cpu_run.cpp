@@ -66,11 +66,72 @@ bool handleRunState() {
     return true;
 }
 
+namespace {
+
+// A pass with IX or IY selected, out of line: prefixed instructions are rare.
+[[gnu::noinline]] void executeIndexedPass() {
+    IndexSelect index = Z80.indexSelect;
+    Z80.indexSelect = IndexSelect::HL;
+    InterruptHold = false;
+    uint8_t opcode = memRead(Z80.PC++);
+    ++Z80.RefreshCounter;
+    if (index == IndexSelect::IX)
+        executeMainPage<IndexSelect::IX>(opcode);
+    else
+        executeMainPage<IndexSelect::IY>(opcode);
+}
+
+} // namespace
+
+// The same passes as cpuStep in threaded form: every unprefixed handler ends with its own copy
+// of the run-state test and the next fetch and dispatch, so the host's branch predictor sees
+// one dispatch jump per opcode, that is, which instruction ran before. The slice ends where the
+// next pass would call the scheduler, or once a HALT has called it.
+#define TAVELIN_HANDLER_ADDRESS(n) &&handler_##n,
+#define TAVELIN_FETCH_AND_DISPATCH                                                                 \
+    if (Z80.indexSelect != IndexSelect::HL) [[unlikely]]                                           \
+        goto indexed;                                                                              \
+    InterruptHold = false;                                                                         \
+    opcode = memRead(Z80.PC++);                                                                    \
+    ++Z80.RefreshCounter;                                                                          \
+    goto* handlers[opcode];
+#define TAVELIN_NEXT_PASS                                                                          \
+    if (RunState != RunStateValue::Running) [[unlikely]]                                           \
+        goto runState;                                                                             \
+    if (SliceTStates > SliceThreshold || TStateClock != clock) [[unlikely]]                        \
+        return true;                                                                               \
+    TAVELIN_FETCH_AND_DISPATCH
+#define TAVELIN_THREADED_HANDLER(n)                                                                \
+    handler_##n : executeMainOpcode<IndexSelect::HL, n>();                                         \
+    TAVELIN_NEXT_PASS
+
+[[gnu::flatten, gnu::optimize("no-crossjumping")]] bool cpuRunSlice() {
+    static void* const handlers[256] = {TAVELIN_CASES_256(TAVELIN_HANDLER_ADDRESS)};
+    if (SliceTStates > SliceThreshold) schedulerSlice();
+    TStates clock = TStateClock;
+    uint8_t opcode;
+    goto fetch;
+    TAVELIN_CASES_256(TAVELIN_THREADED_HANDLER)
+indexed:
+    executeIndexedPass();
+    TAVELIN_NEXT_PASS
+runState:
+    if (handleRunState()) return false;
+    if (SliceTStates > SliceThreshold || TStateClock != clock) return true;
+fetch:
+    TAVELIN_FETCH_AND_DISPATCH
+}
+
+#undef TAVELIN_THREADED_HANDLER
+#undef TAVELIN_NEXT_PASS
+#undef TAVELIN_FETCH_AND_DISPATCH
+#undef TAVELIN_HANDLER_ADDRESS
+
 void cpuRun(uint16_t pc, uint16_t sp) {
     cpuReset();
     Z80.PC = pc;
     Z80.SP = sp;
-    while (cpuStep()) {
+    while (cpuRunSlice()) {
     }
 }
 

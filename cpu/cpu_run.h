@@ -12,6 +12,11 @@ void cpuRun(uint16_t pc, uint16_t sp);
 // own), then the run-state handling. Returns false when the run state asks to quit.
 bool cpuStep();
 
+// Passes of the loop until the current slice is over (the next pass would call schedulerSlice)
+// or a HALT has run the scheduler. Returns false when the run state asks to quit. cpuRun is a
+// loop of these; each pass is exactly what cpuStep does, only faster.
+bool cpuRunSlice();
+
 // The processor's reset: every register 0, index selection HL, the slice count 0.
 void cpuReset();
 

@@ -1,0 +1,100 @@
+// cpuRunSlice runs exactly the passes of cpuStep: the same program from the same state gives
+// the same registers, memory and time at every slice end.
+#include "cpu_fixture.h"
+
+#include <random>
+
+using namespace tavelin;
+
+namespace {
+
+struct Snapshot {
+    Z80State registers;
+    uint64_t time;
+    uint32_t memoryChecksum;
+};
+
+class SliceLoopTest : public CpuTest {
+protected:
+    // Random memory and registers: every page's opcodes, prefixes, HALTs and block
+    // instructions turn up.
+    void randomMachine(uint32_t seed) {
+        powerOn();
+        std::mt19937 rng(seed);
+        for (auto& byte : Memory.MainRam) byte = static_cast<uint8_t>(rng());
+        Z80.AF = static_cast<uint16_t>(rng());
+        Z80.BC = static_cast<uint16_t>(rng());
+        Z80.DE = static_cast<uint16_t>(rng());
+        Z80.HL = static_cast<uint16_t>(rng());
+        Z80.IX = static_cast<uint16_t>(rng());
+        Z80.IY = static_cast<uint16_t>(rng());
+        Z80.SP = static_cast<uint16_t>(rng());
+        Z80.PC = static_cast<uint16_t>(rng());
+    }
+
+    static Snapshot snapshot() {
+        uint32_t sum = 0;
+        for (uint8_t byte : Memory.MainRam) sum = sum * 31 + byte;
+        return {Z80, now(), sum};
+    }
+
+    static void expectSame(const Snapshot& a, const Snapshot& b, int slice) {
+        const Z80State& x = a.registers;
+        const Z80State& y = b.registers;
+        EXPECT_EQ(x.AF, y.AF) << slice;
+        EXPECT_EQ(x.BC, y.BC) << slice;
+        EXPECT_EQ(x.DE, y.DE) << slice;
+        EXPECT_EQ(x.HL, y.HL) << slice;
+        EXPECT_EQ(x.IX, y.IX) << slice;
+        EXPECT_EQ(x.IY, y.IY) << slice;
+        EXPECT_EQ(x.SP, y.SP) << slice;
+        EXPECT_EQ(x.PC, y.PC) << slice;
+        EXPECT_EQ(x.AF_ ^ x.BC_ ^ x.DE_ ^ x.HL_, y.AF_ ^ y.BC_ ^ y.DE_ ^ y.HL_) << slice;
+        EXPECT_EQ(x.I, y.I) << slice;
+        EXPECT_EQ(x.IFF1, y.IFF1) << slice;
+        EXPECT_EQ(x.ImCode, y.ImCode) << slice;
+        EXPECT_EQ(x.indexSelect, y.indexSelect) << slice;
+        EXPECT_EQ(x.RefreshCounter, y.RefreshCounter) << slice;
+        EXPECT_EQ(a.time, b.time) << slice;
+        EXPECT_EQ(a.memoryChecksum, b.memoryChecksum) << slice;
+    }
+};
+
+TEST_F(SliceLoopTest, MatchesSinglePassesAtEverySliceEnd) {
+    constexpr int Slices = 300;
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        randomMachine(seed);
+        std::vector<Snapshot> expected;
+        for (int slice = 0; slice < Slices; ++slice) {
+            if (SliceTStates > SliceThreshold) schedulerSlice();
+            uint32_t clock = TStateClock;
+            do cpuStep();
+            while (SliceTStates <= SliceThreshold && TStateClock == clock);
+            expected.push_back(snapshot());
+        }
+        randomMachine(seed);
+        for (int slice = 0; slice < Slices; ++slice) {
+            ASSERT_TRUE(cpuRunSlice());
+            expectSame(snapshot(), expected[slice], slice);
+        }
+    }
+}
+
+TEST_F(SliceLoopTest, EndsAfterAHaltRanTheScheduler) {
+    load(0x2000, {0x00, 0x76});
+    Z80.PC = 0x2000;
+    EXPECT_TRUE(cpuRunSlice());
+    EXPECT_EQ(Z80.PC, 0x2001);
+    EXPECT_EQ(SliceTStates, 0u);
+    EXPECT_EQ(TStateClock, 8u);
+}
+
+TEST_F(SliceLoopTest, ReturnsFalseOnAQuit) {
+    load(0x2000, {0x00});
+    Z80.PC = 0x2000;
+    RunState = RunStateValue::QuitRequested;
+    EXPECT_FALSE(cpuRunSlice());
+    EXPECT_EQ(Z80.PC, 0x2001); // the instruction in hand is finished first
+}
+
+} // namespace
