@@ -71,8 +71,11 @@ template <IndexSelect X, int Field> inline uint16_t& pairWithAf() {
 
 // Conditions of bits 5-3: NZ Z NC C PO PE P M.
 template <int Condition> inline bool condition() {
-    constexpr uint8_t masks[4] = {FlagZ, FlagC, FlagPV, FlagS};
-    bool set = Z80.F & masks[Condition >> 1];
+    constexpr uint8_t Mask = Condition < 2   ? FlagZ
+                             : Condition < 4 ? FlagC
+                             : Condition < 6 ? FlagPV
+                                             : FlagS;
+    bool set = Z80.F & Mask;
     return Condition & 1 ? set : !set;
 }
 
