@@ -88,22 +88,28 @@ namespace {
 // one dispatch jump per opcode, that is, which instruction ran before. The slice ends where the
 // next pass would call the scheduler, or once a HALT has called it.
 #define TAVELIN_HANDLER_ADDRESS(n) &&handler_##n,
+#define TAVELIN_FETCH_UNPREFIXED                                                                   \
+    opcode = memRead(Z80.PC++);                                                                    \
+    ++Z80.RefreshCounter;                                                                          \
+    goto* handlers[opcode];
 #define TAVELIN_FETCH_AND_DISPATCH                                                                 \
     if (Z80.indexSelect != IndexSelect::HL) [[unlikely]]                                           \
         goto indexed;                                                                              \
     InterruptHold = false;                                                                         \
-    opcode = memRead(Z80.PC++);                                                                    \
-    ++Z80.RefreshCounter;                                                                          \
-    goto* handlers[opcode];
-#define TAVELIN_NEXT_PASS                                                                          \
+    TAVELIN_FETCH_UNPREFIXED
+#define TAVELIN_SLICE_END_TEST                                                                     \
     if (RunState != RunStateValue::Running) [[unlikely]]                                           \
         goto runState;                                                                             \
     if (SliceTStates > SliceThreshold || TStateClock != clock) [[unlikely]]                        \
-        return true;                                                                               \
-    TAVELIN_FETCH_AND_DISPATCH
+        return true;
+// Only DD and FD select an index register, and only they, EI and DI set InterruptHold: after
+// every other unprefixed instruction both are still as the fetch left them.
 #define TAVELIN_THREADED_HANDLER(n)                                                                \
     handler_##n : executeMainOpcode<IndexSelect::HL, n>();                                         \
-    TAVELIN_NEXT_PASS
+    TAVELIN_SLICE_END_TEST                                                                         \
+    if constexpr (n == 0xDD || n == 0xFD) goto indexed;                                            \
+    if constexpr (n == 0xF3 || n == 0xFB) InterruptHold = false;                                   \
+    TAVELIN_FETCH_UNPREFIXED
 
 [[gnu::flatten, gnu::optimize("no-crossjumping")]] bool cpuRunSlice() {
     static void* const handlers[256] = {TAVELIN_CASES_256(TAVELIN_HANDLER_ADDRESS)};
@@ -114,7 +120,8 @@ namespace {
     TAVELIN_CASES_256(TAVELIN_THREADED_HANDLER)
 indexed:
     executeIndexedPass();
-    TAVELIN_NEXT_PASS
+    TAVELIN_SLICE_END_TEST
+    TAVELIN_FETCH_AND_DISPATCH
 runState:
     if (handleRunState()) return false;
     if (SliceTStates > SliceThreshold || TStateClock != clock) return true;
@@ -123,7 +130,8 @@ fetch:
 }
 
 #undef TAVELIN_THREADED_HANDLER
-#undef TAVELIN_NEXT_PASS
+#undef TAVELIN_SLICE_END_TEST
+#undef TAVELIN_FETCH_UNPREFIXED
 #undef TAVELIN_FETCH_AND_DISPATCH
 #undef TAVELIN_HANDLER_ADDRESS
 
