@@ -43,29 +43,6 @@ bool handleRunState() {
 
 } // namespace
 
-// The opcode pages are expanded into the pass itself (flatten: every call that can be inlined
-// is), so the common path is a fetch, a jump through the switch and a few loads and stores. The
-// pages behind DD and FD are the same code with IX or IY in the H, L and HL positions.
-[[gnu::flatten]] bool cpuStep() {
-    if (SliceTStates > SliceThreshold) schedulerSlice();
-    IndexSelect index = Z80.indexSelect;
-    Z80.indexSelect = IndexSelect::HL;
-    InterruptHold = false;
-    uint8_t opcode = memRead(Z80.PC++);
-    ++Z80.RefreshCounter;
-    unsigned site = PreviousDispatchSite;
-    PreviousDispatchSite = dispatchSite(opcode);
-    if (index == IndexSelect::HL) [[likely]]
-        executeUnprefixed(opcode, site);
-    else if (index == IndexSelect::IX)
-        executeMainPage<IndexSelect::IX>(opcode);
-    else
-        executeMainPage<IndexSelect::IY>(opcode);
-    if (RunState != RunStateValue::Running) [[unlikely]]
-        return !handleRunState();
-    return true;
-}
-
 namespace {
 
 // A pass with IX or IY selected, out of line: prefixed instructions are rare.
@@ -82,6 +59,26 @@ namespace {
 }
 
 } // namespace
+
+// The unprefixed page is expanded into the pass itself (flatten: every call that can be
+// inlined is), so the common path is a fetch, a jump through the switch and a few loads and
+// stores. Passes with IX or IY selected are rare and run out of line.
+[[gnu::flatten]] bool cpuStep() {
+    if (SliceTStates > SliceThreshold) schedulerSlice();
+    if (Z80.indexSelect != IndexSelect::HL) [[unlikely]] {
+        executeIndexedPass();
+    } else {
+        InterruptHold = false;
+        uint8_t opcode = memRead(Z80.PC++);
+        ++Z80.RefreshCounter;
+        unsigned site = PreviousDispatchSite;
+        PreviousDispatchSite = dispatchSite(opcode);
+        executeUnprefixed(opcode, site);
+    }
+    if (RunState != RunStateValue::Running) [[unlikely]]
+        return !handleRunState();
+    return true;
+}
 
 // The same passes as cpuStep in threaded form: every unprefixed handler ends with its own copy
 // of the run-state test and the next fetch and dispatch, so the host's branch predictor sees
