@@ -41,10 +41,6 @@ bool handleRunState() {
     return false;
 }
 
-} // namespace
-
-namespace {
-
 // A pass with IX or IY selected, out of line: prefixed instructions are rare.
 [[gnu::noinline]] void executeIndexedPass() {
     IndexSelect index = Z80.indexSelect;
