@@ -69,37 +69,46 @@ int finishedTests(const std::string& output) {
     return count;
 }
 
+// This processor runs in whole slices, as in the emulator, so the runner takes control only
+// between slices and after a HALT: HALTs stand at the BDOS return 0xFE00 (its RET moves to
+// 0xFE01) and at the warm start 0x0000. A HALT that ran costs 4 T-states, which the runner
+// takes off again so that the count is the program's own.
 CpmRun runCpmOnTavelin(const std::vector<uint8_t>& program, int maxTests) {
+    constexpr uint8_t Halt = 0x76;
     HeadlessHost host;
     machinePowerOn(); // every page Ram on MainRam, as before the first reset
     HostServices* previousHost = Host;
     Host = &host;
     schedulerStart();
     layOut(Memory.MainRam, program);
+    Memory.MainRam[0x0000] = Halt;
+    Memory.MainRam[BdosReturn] = Halt;
+    Memory.MainRam[BdosReturn + 1] = 0xC9;
     cpuReset();
     Z80.PC = LoadAddress;
 
     CpmRun run;
     uint32_t lastNow = 0;
-    // The T-state clock wraps at 32 bits (about a second of this processor's work): fold it into
-    // the 64-bit total every few thousand passes and at the end.
-    auto gather = [&run, &lastNow] {
-        uint32_t now = TStateClock + SliceTStates;
+    uint64_t haltsRun = 0;
+    for (;;) {
+        cpuRunSlice();
+        ++run.instructions;
+        uint32_t now = TStateClock + SliceTStates; // wraps at 32 bits: gathered every slice
         run.tStates += now - lastNow;
         lastNow = now;
-    };
-    for (;;) {
-        if (Z80.PC == BdosEntry) {
+        bool haltRan = SliceTStates == 0; // a slice that ends normally has gone past 227
+        if (Z80.PC == BdosReturn) {
+            haltsRun += haltRan;
             bdos(Memory.MainRam, Z80.C, Z80.DE, Z80.E, run.output);
+            Z80.PC = BdosReturn + 1;
             if (enough(run.output, maxTests)) break;
         } else if (Z80.PC == 0x0000) {
+            haltsRun += haltRan;
             run.finished = true;
             break;
         }
-        cpuStep();
-        if ((++run.instructions & 0xFFF) == 0) gather();
     }
-    gather();
+    run.tStates -= 4 * haltsRun;
     Host = previousHost;
     return run;
 }

@@ -16,8 +16,8 @@ namespace tavelin::testing {
 struct CpmRun {
     std::string output;
     uint64_t tStates = 0;
-    uint64_t instructions = 0;
-    bool finished = false; // reached address 0 (rather than the test limit)
+    uint64_t instructions = 0; // z80ex: instructions; this processor: slices
+    bool finished = false;     // reached address 0 (rather than the test limit)
 };
 
 std::optional<std::vector<uint8_t>> readProgram(const std::filesystem::path& path);
