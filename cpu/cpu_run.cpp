@@ -104,7 +104,7 @@ bool handleRunState() {
     if constexpr (n == 0xF3 || n == 0xFB) InterruptHold = false;                                   \
     TAVELIN_FETCH_UNPREFIXED
 
-[[gnu::flatten, gnu::optimize("no-crossjumping")]] bool cpuRunSlice() {
+[[gnu::flatten, gnu::optimize("no-crossjumping", "no-tree-slp-vectorize")]] bool cpuRunSlice() {
     static void* const handlers[256] = {TAVELIN_CASES_256(TAVELIN_HANDLER_ADDRESS)};
     if (SliceTStates > SliceThreshold) schedulerSlice();
     TStates clock = TStateClock;
