@@ -46,12 +46,14 @@ bool handleRunState() {
     IndexSelect index = Z80.indexSelect;
     Z80.indexSelect = IndexSelect::HL;
     InterruptHold = false;
-    uint8_t opcode = memRead(Z80.PC++);
+    uint16_t pc = Z80.PC;
+    uint8_t opcode = memRead(pc++);
     ++Z80.RefreshCounter;
     if (index == IndexSelect::IX)
-        executeMainPage<IndexSelect::IX>(opcode);
+        executeMainPage<IndexSelect::IX>(opcode, pc);
     else
-        executeMainPage<IndexSelect::IY>(opcode);
+        executeMainPage<IndexSelect::IY>(opcode, pc);
+    Z80.PC = pc;
 }
 
 } // namespace
@@ -65,11 +67,13 @@ bool handleRunState() {
         executeIndexedPass();
     } else {
         InterruptHold = false;
-        uint8_t opcode = memRead(Z80.PC++);
+        uint16_t pc = Z80.PC;
+        uint8_t opcode = memRead(pc++);
         ++Z80.RefreshCounter;
         unsigned site = PreviousDispatchSite;
         PreviousDispatchSite = dispatchSite(opcode);
-        executeUnprefixed(opcode, site);
+        executeUnprefixed(opcode, site, pc);
+        Z80.PC = pc;
     }
     if (RunState != RunStateValue::Running) [[unlikely]]
         return !handleRunState();
@@ -82,7 +86,7 @@ bool handleRunState() {
 // next pass would call the scheduler, or once a HALT has called it.
 #define TAVELIN_HANDLER_ADDRESS(n) &&handler_##n,
 #define TAVELIN_FETCH_UNPREFIXED                                                                   \
-    opcode = memRead(Z80.PC++);                                                                    \
+    opcode = memRead(pc++);                                                                        \
     ++Z80.RefreshCounter;                                                                          \
     goto* handlers[opcode];
 #define TAVELIN_FETCH_AND_DISPATCH                                                                 \
@@ -93,12 +97,14 @@ bool handleRunState() {
 #define TAVELIN_SLICE_END_TEST                                                                     \
     if (RunState != RunStateValue::Running) [[unlikely]]                                           \
         goto runState;                                                                             \
-    if (SliceTStates > SliceThreshold || TStateClock != clock) [[unlikely]]                        \
-        return true;
+    if (SliceTStates > SliceThreshold || TStateClock != clock) [[unlikely]] {                      \
+        Z80.PC = pc;                                                                               \
+        return true;                                                                               \
+    }
 // Only DD and FD select an index register, and only they, EI and DI set InterruptHold: after
 // every other unprefixed instruction both are still as the fetch left them.
 #define TAVELIN_THREADED_HANDLER(n)                                                                \
-    handler_##n : executeMainOpcode<IndexSelect::HL, n>();                                         \
+    handler_##n : executeMainOpcode<IndexSelect::HL, n>(pc);                                       \
     TAVELIN_SLICE_END_TEST                                                                         \
     if constexpr (n == 0xDD || n == 0xFD) goto indexed;                                            \
     if constexpr (n == 0xF3 || n == 0xFB) InterruptHold = false;                                   \
@@ -108,17 +114,22 @@ bool handleRunState() {
     static void* const handlers[256] = {TAVELIN_CASES_256(TAVELIN_HANDLER_ADDRESS)};
     if (SliceTStates > SliceThreshold) schedulerSlice();
     TStates clock = TStateClock;
+    uint16_t pc;
     uint8_t opcode;
     goto fetch;
     TAVELIN_CASES_256(TAVELIN_THREADED_HANDLER)
 indexed:
+    Z80.PC = pc;
     executeIndexedPass();
+    pc = Z80.PC;
     TAVELIN_SLICE_END_TEST
     TAVELIN_FETCH_AND_DISPATCH
 runState:
+    Z80.PC = pc;
     if (handleRunState()) return false;
     if (SliceTStates > SliceThreshold || TStateClock != clock) return true;
 fetch:
+    pc = Z80.PC;
     TAVELIN_FETCH_AND_DISPATCH
 }
 

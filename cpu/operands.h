@@ -79,23 +79,32 @@ template <int Condition> inline bool condition() {
     return Condition & 1 ? set : !set;
 }
 
+// Operand bytes at the program counter pc, which advances past them.
+inline uint8_t fetchByte(uint16_t& pc) {
+    return memRead(pc++);
+}
+
+inline uint16_t fetchWord(uint16_t& pc) {
+    uint16_t word = memRead16(pc);
+    pc += 2;
+    return word;
+}
+
 inline uint8_t fetchByte() {
-    return memRead(Z80.PC++);
+    return fetchByte(Z80.PC);
 }
 
 inline uint16_t fetchWord() {
-    uint16_t word = memRead16(Z80.PC);
-    Z80.PC += 2;
-    return word;
+    return fetchWord(Z80.PC);
 }
 
 // The address of the (HL) position: HL itself, or IX or IY plus the signed displacement that
 // follows the opcode.
-template <IndexSelect X> inline uint16_t memoryOperand() {
+template <IndexSelect X> inline uint16_t memoryOperand(uint16_t& pc) {
     if constexpr (X == IndexSelect::HL)
         return Z80.HL;
     else
-        return static_cast<uint16_t>(indexPair<X>() + static_cast<int8_t>(fetchByte()));
+        return static_cast<uint16_t>(indexPair<X>() + static_cast<int8_t>(fetchByte(pc)));
 }
 
 inline void push(uint16_t value) {
