@@ -18,7 +18,7 @@ constexpr int ZexdocTests = 4;
 
 const std::vector<uint8_t>* zexdoc() {
     static std::optional<std::vector<uint8_t>> program =
-        readProgram(TAVELIN_SHARED_DIR "/z80/zexdoc.com");
+        readProgram(TAVELIN_TEST_DATA_DIR "/z80/zexdoc.com");
     return program ? &*program : nullptr;
 }
 
@@ -26,7 +26,7 @@ template <CpmRun (*Runner)(const std::vector<uint8_t>&, int)>
 void zexdocBenchmark(benchmark::State& state) {
     const std::vector<uint8_t>* program = zexdoc();
     if (!program) {
-        state.SkipWithError("zexdoc.com not found in " TAVELIN_SHARED_DIR "/z80");
+        state.SkipWithError("zexdoc.com not found in " TAVELIN_TEST_DATA_DIR "/z80");
         return;
     }
     uint64_t tStates = 0;

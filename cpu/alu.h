@@ -18,107 +18,106 @@ namespace tavelin {
 // | INC              | result       | result & 0x0F == 0     | result 80  | 0 | unchanged  |
 // | DEC              | result       | operand & 0x0F == 0    | operand 80 | 1 | unchanged  |
 
-inline void aluAdd(uint8_t value, unsigned carry) {
-    unsigned a = Z80.A;
+inline void aluAdd(Z80State& z, uint8_t value, unsigned carry) {
+    unsigned a = z.A;
     unsigned sum = a + value + carry;
     auto result = static_cast<uint8_t>(sum);
-    Z80.F = static_cast<uint8_t>(flagsSz53(result) | ((a ^ value ^ sum) & FlagH) |
-                                 ((~(a ^ value) & (a ^ sum) & 0x80) >> 5) | (sum >> 8));
-    Z80.A = result;
+    z.F = static_cast<uint8_t>(flagsSz53(result) | ((a ^ value ^ sum) & FlagH) |
+                               ((~(a ^ value) & (a ^ sum) & 0x80) >> 5) | (sum >> 8));
+    z.A = result;
 }
 
-inline uint8_t aluSubtract(uint8_t value, unsigned carry) {
-    unsigned a = Z80.A;
+inline uint8_t aluSubtract(Z80State& z, uint8_t value, unsigned carry) {
+    unsigned a = z.A;
     unsigned difference = a - value - carry;
     auto result = static_cast<uint8_t>(difference);
-    Z80.F = static_cast<uint8_t>(flagsSz53(result) | ((a ^ value ^ difference) & FlagH) |
-                                 (((a ^ value) & (a ^ difference) & 0x80) >> 5) | FlagN |
-                                 ((difference >> 8) & FlagC));
+    z.F = static_cast<uint8_t>(flagsSz53(result) | ((a ^ value ^ difference) & FlagH) |
+                               (((a ^ value) & (a ^ difference) & 0x80) >> 5) | FlagN |
+                               ((difference >> 8) & FlagC));
     return result;
 }
 
-inline void aluAnd(uint8_t value) {
-    Z80.A &= value;
-    Z80.F = static_cast<uint8_t>(flagsSz53p(Z80.A) | FlagH);
+inline void aluAnd(Z80State& z, uint8_t value) {
+    z.A &= value;
+    z.F = static_cast<uint8_t>(flagsSz53p(z.A) | FlagH);
 }
 
-inline void aluXor(uint8_t value) {
-    Z80.A ^= value;
-    Z80.F = flagsSz53p(Z80.A);
+inline void aluXor(Z80State& z, uint8_t value) {
+    z.A ^= value;
+    z.F = flagsSz53p(z.A);
 }
 
-inline void aluOr(uint8_t value) {
-    Z80.A |= value;
-    Z80.F = flagsSz53p(Z80.A);
+inline void aluOr(Z80State& z, uint8_t value) {
+    z.A |= value;
+    z.F = flagsSz53p(z.A);
 }
 
 // The eight operations of bits 5-3 in 80-BF and C6-FE: ADD ADC SUB SBC AND XOR OR CP.
-template <int Operation> inline void alu(uint8_t value) {
+template <int Operation> inline void alu(Z80State& z, uint8_t value) {
     if constexpr (Operation == 0)
-        aluAdd(value, 0);
+        aluAdd(z, value, 0);
     else if constexpr (Operation == 1)
-        aluAdd(value, Z80.F & FlagC);
+        aluAdd(z, value, z.F & FlagC);
     else if constexpr (Operation == 2)
-        Z80.A = aluSubtract(value, 0);
+        z.A = aluSubtract(z, value, 0);
     else if constexpr (Operation == 3)
-        Z80.A = aluSubtract(value, Z80.F & FlagC);
+        z.A = aluSubtract(z, value, z.F & FlagC);
     else if constexpr (Operation == 4)
-        aluAnd(value);
+        aluAnd(z, value);
     else if constexpr (Operation == 5)
-        aluXor(value);
+        aluXor(z, value);
     else if constexpr (Operation == 6)
-        aluOr(value);
+        aluOr(z, value);
     else
-        aluSubtract(value, 0); // CP: flags of the difference, A unchanged
+        aluSubtract(z, value, 0); // CP: flags of the difference, A unchanged
 }
 
-inline uint8_t aluIncrement(uint8_t value) {
+inline uint8_t aluIncrement(Z80State& z, uint8_t value) {
     auto result = static_cast<uint8_t>(value + 1);
-    Z80.F =
-        static_cast<uint8_t>((Z80.F & FlagC) | flagsSz53(result) |
-                             ((result & 0x0F) == 0 ? FlagH : 0) | (result == 0x80 ? FlagPV : 0));
+    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(result) |
+                               ((result & 0x0F) == 0 ? FlagH : 0) | (result == 0x80 ? FlagPV : 0));
     return result;
 }
 
-inline uint8_t aluDecrement(uint8_t value) {
+inline uint8_t aluDecrement(Z80State& z, uint8_t value) {
     auto result = static_cast<uint8_t>(value - 1);
-    Z80.F = static_cast<uint8_t>((Z80.F & FlagC) | flagsSz53(result) | FlagN |
-                                 ((value & 0x0F) == 0 ? FlagH : 0) | (value == 0x80 ? FlagPV : 0));
+    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(result) | FlagN |
+                               ((value & 0x0F) == 0 ? FlagH : 0) | (value == 0x80 ? FlagPV : 0));
     return result;
 }
 
 // 16-bit arithmetic. ADD keeps S, Z and P/V; all three take bits 5 and 3 from the high byte of
 // the result and H from the carry or borrow across bit 11.
-inline uint16_t aluAdd16(uint16_t a, uint16_t value) {
+inline uint16_t aluAdd16(Z80State& z, uint16_t a, uint16_t value) {
     unsigned sum = a + value;
-    Z80.F = static_cast<uint8_t>((Z80.F & (FlagS | FlagZ | FlagPV)) | ((sum >> 8) & Flags53) |
-                                 (((a ^ value ^ sum) >> 8) & FlagH) | (sum >> 16));
+    z.F = static_cast<uint8_t>((z.F & (FlagS | FlagZ | FlagPV)) | ((sum >> 8) & Flags53) |
+                               (((a ^ value ^ sum) >> 8) & FlagH) | (sum >> 16));
     return static_cast<uint16_t>(sum);
 }
 
-inline uint16_t aluAdc16(uint16_t a, uint16_t value) {
-    unsigned sum = a + value + (Z80.F & FlagC);
+inline uint16_t aluAdc16(Z80State& z, uint16_t a, uint16_t value) {
+    unsigned sum = a + value + (z.F & FlagC);
     auto result = static_cast<uint16_t>(sum);
-    Z80.F = static_cast<uint8_t>(((result >> 8) & (FlagS | Flags53)) | (result == 0 ? FlagZ : 0) |
-                                 (((a ^ value ^ sum) >> 8) & FlagH) |
-                                 ((~(a ^ value) & (a ^ sum) & 0x8000) >> 13) | (sum >> 16));
+    z.F = static_cast<uint8_t>(((result >> 8) & (FlagS | Flags53)) | (result == 0 ? FlagZ : 0) |
+                               (((a ^ value ^ sum) >> 8) & FlagH) |
+                               ((~(a ^ value) & (a ^ sum) & 0x8000) >> 13) | (sum >> 16));
     return result;
 }
 
-inline uint16_t aluSbc16(uint16_t a, uint16_t value) {
-    unsigned difference = a - value - (Z80.F & FlagC);
+inline uint16_t aluSbc16(Z80State& z, uint16_t a, uint16_t value) {
+    unsigned difference = a - value - (z.F & FlagC);
     auto result = static_cast<uint16_t>(difference);
-    Z80.F = static_cast<uint8_t>(((result >> 8) & (FlagS | Flags53)) | (result == 0 ? FlagZ : 0) |
-                                 (((a ^ value ^ difference) >> 8) & FlagH) |
-                                 (((a ^ value) & (a ^ difference) & 0x8000) >> 13) | FlagN |
-                                 ((difference >> 16) & FlagC));
+    z.F = static_cast<uint8_t>(((result >> 8) & (FlagS | Flags53)) | (result == 0 ? FlagZ : 0) |
+                               (((a ^ value ^ difference) >> 8) & FlagH) |
+                               (((a ^ value) & (a ^ difference) & 0x8000) >> 13) | FlagN |
+                               ((difference >> 16) & FlagC));
     return result;
 }
 
 // DAA: the correction follows from the low and high digit of A and the incoming H, C and N.
-inline void aluDecimalAdjust() {
-    unsigned a = Z80.A;
-    uint8_t flags = Z80.F;
+inline void aluDecimalAdjust(Z80State& z) {
+    unsigned a = z.A;
+    uint8_t flags = z.F;
     unsigned correction = 0;
     if ((flags & FlagH) || (a & 0x0F) > 9) correction = 0x06;
     if ((flags & FlagC) || (a & 0xF0) > 0x90) correction |= 0x60;
@@ -135,49 +134,49 @@ inline void aluDecimalAdjust() {
         carry |= a < correction ? FlagC : 0;
         half = (a & 0x0F) < (correction & 0x0F) ? FlagH : 0;
     }
-    Z80.A = static_cast<uint8_t>(result);
-    Z80.F = static_cast<uint8_t>(flagsSz53p(Z80.A) | half | (flags & FlagN) | carry);
+    z.A = static_cast<uint8_t>(result);
+    z.F = static_cast<uint8_t>(flagsSz53p(z.A) | half | (flags & FlagN) | carry);
 }
 
 // The accumulator rotates RLCA, RRCA, RLA, RRA and CPL, SCF, CCF keep S, Z and P/V; bits 5 and 3
 // come from A (after the operation).
 inline constexpr uint8_t FlagsKeptByAccumulatorOps = FlagS | FlagZ | FlagPV;
 
-inline void accumulatorRotated(uint8_t value, unsigned carry) {
-    Z80.A = value;
-    Z80.F = static_cast<uint8_t>((Z80.F & FlagsKeptByAccumulatorOps) | (value & Flags53) | carry);
+inline void accumulatorRotated(Z80State& z, uint8_t value, unsigned carry) {
+    z.A = value;
+    z.F = static_cast<uint8_t>((z.F & FlagsKeptByAccumulatorOps) | (value & Flags53) | carry);
 }
 
 // Bits 5-3 of 07-3F: RLCA RRCA RLA RRA DAA CPL SCF CCF.
-template <int Operation> inline void accumulatorOp() {
-    unsigned a = Z80.A;
-    unsigned carryIn = Z80.F & FlagC;
+template <int Operation> inline void accumulatorOp(Z80State& z) {
+    unsigned a = z.A;
+    unsigned carryIn = z.F & FlagC;
     if constexpr (Operation == 0)
-        accumulatorRotated(static_cast<uint8_t>(a << 1 | a >> 7), a >> 7);
+        accumulatorRotated(z, static_cast<uint8_t>(a << 1 | a >> 7), a >> 7);
     else if constexpr (Operation == 1)
-        accumulatorRotated(static_cast<uint8_t>(a >> 1 | a << 7), a & 1);
+        accumulatorRotated(z, static_cast<uint8_t>(a >> 1 | a << 7), a & 1);
     else if constexpr (Operation == 2)
-        accumulatorRotated(static_cast<uint8_t>(a << 1 | carryIn), a >> 7);
+        accumulatorRotated(z, static_cast<uint8_t>(a << 1 | carryIn), a >> 7);
     else if constexpr (Operation == 3)
-        accumulatorRotated(static_cast<uint8_t>(a >> 1 | carryIn << 7), a & 1);
+        accumulatorRotated(z, static_cast<uint8_t>(a >> 1 | carryIn << 7), a & 1);
     else if constexpr (Operation == 4)
-        aluDecimalAdjust();
+        aluDecimalAdjust(z);
     else if constexpr (Operation == 5) {
-        Z80.A = static_cast<uint8_t>(~a);
-        Z80.F = static_cast<uint8_t>((Z80.F & (FlagsKeptByAccumulatorOps | FlagC)) |
-                                     (Z80.A & Flags53) | FlagH | FlagN);
+        z.A = static_cast<uint8_t>(~a);
+        z.F = static_cast<uint8_t>((z.F & (FlagsKeptByAccumulatorOps | FlagC)) | (z.A & Flags53) |
+                                   FlagH | FlagN);
     } else if constexpr (Operation == 6)
-        Z80.F = static_cast<uint8_t>((Z80.F & FlagsKeptByAccumulatorOps) | (a & Flags53) | FlagC);
+        z.F = static_cast<uint8_t>((z.F & FlagsKeptByAccumulatorOps) | (a & Flags53) | FlagC);
     else
-        Z80.F = static_cast<uint8_t>((Z80.F & FlagsKeptByAccumulatorOps) | (a & Flags53) |
-                                     (carryIn ? FlagH : 0) | (carryIn ^ FlagC));
+        z.F = static_cast<uint8_t>((z.F & FlagsKeptByAccumulatorOps) | (a & Flags53) |
+                                   (carryIn ? FlagH : 0) | (carryIn ^ FlagC));
 }
 
 // CB shifts, kinds 0-7 of bits 5-3: RLC RRC RL RR SLA SRA SLL SRL. S, Z, 5, 3 and parity from
 // the result, H = N = 0, C the bit shifted out. SLL shifts a 1 into bit 0.
-template <int Kind> inline uint8_t shift(uint8_t value) {
+template <int Kind> inline uint8_t shift(Z80State& z, uint8_t value) {
     unsigned v = value;
-    unsigned carryIn = Z80.F & FlagC;
+    unsigned carryIn = z.F & FlagC;
     unsigned result;
     unsigned carry;
     if constexpr (Kind == 0)
@@ -197,14 +196,14 @@ template <int Kind> inline uint8_t shift(uint8_t value) {
     else
         result = v >> 1, carry = v & 1;
     auto byte = static_cast<uint8_t>(result);
-    Z80.F = static_cast<uint8_t>(flagsSz53p(byte) | carry);
+    z.F = static_cast<uint8_t>(flagsSz53p(byte) | carry);
     return byte;
 }
 
 // BIT b,v: Z and P/V set when the bit is 0, S always 0, bits 5 and 3 from v, H = 1.
-inline void bitTest(int bit, uint8_t value) {
+inline void bitTest(Z80State& z, int bit, uint8_t value) {
     uint8_t zero = (value >> bit) & 1 ? 0 : FlagZ | FlagPV;
-    Z80.F = static_cast<uint8_t>((Z80.F & FlagC) | (value & Flags53) | FlagH | zero);
+    z.F = static_cast<uint8_t>((z.F & FlagC) | (value & Flags53) | FlagH | zero);
 }
 
 } // namespace tavelin

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "bus/memory_access.h"
-#include "bus/scheduler.h"
 #include "cpu/flags.h"
+#include "cpu/z80_bus.h"
 #include "cpu/z80_state.h"
 
 #include <cstdint>
@@ -13,108 +12,103 @@ namespace tavelin {
 // turns H, L and HL into the high and low byte of IX or IY, or IX or IY itself.
 
 // The register pair that HL stands for.
-template <IndexSelect X> inline uint16_t& indexPair() {
+template <IndexSelect X> inline uint16_t& indexPair(Z80State& z) {
     if constexpr (X == IndexSelect::HL)
-        return Z80.HL;
+        return z.HL;
     else if constexpr (X == IndexSelect::IX)
-        return Z80.IX;
+        return z.IX;
     else
-        return Z80.IY;
+        return z.IY;
 }
 
 // Register field 0-5 and 7: B C D E H L A (6 is the memory operand, see memoryOperand).
-template <IndexSelect X, int Field> inline uint8_t& reg8() {
+template <IndexSelect X, int Field> inline uint8_t& reg8(Z80State& z) {
     static_assert(Field >= 0 && Field <= 7 && Field != 6);
     if constexpr (Field == 0)
-        return Z80.B;
+        return z.B;
     else if constexpr (Field == 1)
-        return Z80.C;
+        return z.C;
     else if constexpr (Field == 2)
-        return Z80.D;
+        return z.D;
     else if constexpr (Field == 3)
-        return Z80.E;
+        return z.E;
     else if constexpr (Field == 4 && X == IndexSelect::HL)
-        return Z80.H;
+        return z.H;
     else if constexpr (Field == 4 && X == IndexSelect::IX)
-        return Z80.IXH;
+        return z.IXH;
     else if constexpr (Field == 4)
-        return Z80.IYH;
+        return z.IYH;
     else if constexpr (Field == 5 && X == IndexSelect::HL)
-        return Z80.L;
+        return z.L;
     else if constexpr (Field == 5 && X == IndexSelect::IX)
-        return Z80.IXL;
+        return z.IXL;
     else if constexpr (Field == 5)
-        return Z80.IYL;
+        return z.IYL;
     else
-        return Z80.A;
+        return z.A;
 }
 
 // Pair field of bits 5-4: BC DE HL SP.
-template <IndexSelect X, int Field> inline uint16_t& pairWithSp() {
+template <IndexSelect X, int Field> inline uint16_t& pairWithSp(Z80State& z) {
     if constexpr (Field == 0)
-        return Z80.BC;
+        return z.BC;
     else if constexpr (Field == 1)
-        return Z80.DE;
+        return z.DE;
     else if constexpr (Field == 2)
-        return indexPair<X>();
+        return indexPair<X>(z);
     else
-        return Z80.SP;
+        return z.SP;
 }
 
 // Pair field of PUSH and POP: BC DE HL AF.
-template <IndexSelect X, int Field> inline uint16_t& pairWithAf() {
+template <IndexSelect X, int Field> inline uint16_t& pairWithAf(Z80State& z) {
     if constexpr (Field == 3)
-        return Z80.AF;
+        return z.AF;
     else
-        return pairWithSp<X, Field>();
+        return pairWithSp<X, Field>(z);
 }
 
 // Conditions of bits 5-3: NZ Z NC C PO PE P M.
-template <int Condition> inline bool condition() {
+template <int Condition> inline bool condition(const Z80State& z) {
     constexpr uint8_t Mask = Condition < 2   ? FlagZ
                              : Condition < 4 ? FlagC
                              : Condition < 6 ? FlagPV
                                              : FlagS;
-    bool set = Z80.F & Mask;
+    bool set = z.F & Mask;
     return Condition & 1 ? set : !set;
 }
 
 // Operand bytes at the program counter pc, which advances past them.
-inline uint8_t fetchByte(uint16_t& pc) {
-    return memRead(pc++);
+template <class Bus> inline uint8_t fetchByte(Bus& b, uint16_t& pc) {
+    return b.read(pc++);
 }
 
-inline uint16_t fetchWord(uint16_t& pc) {
-    uint16_t word = memRead16(pc);
+template <class Bus> inline uint16_t fetchWord(Bus& b, uint16_t& pc) {
+    uint16_t word = b.read16(pc);
     pc += 2;
     return word;
 }
 
-inline uint8_t fetchByte() {
-    return fetchByte(Z80.PC);
-}
-
-inline uint16_t fetchWord() {
-    return fetchWord(Z80.PC);
-}
-
 // The address of the (HL) position: HL itself, or IX or IY plus the signed displacement that
 // follows the opcode.
-template <IndexSelect X> inline uint16_t memoryOperand(uint16_t& pc) {
+template <IndexSelect X, class Bus> inline uint16_t memoryOperand(Bus& b, uint16_t& pc) {
+    Z80State& z = b.z80();
     if constexpr (X == IndexSelect::HL)
-        return Z80.HL;
+        return z.HL;
     else
-        return static_cast<uint16_t>(indexPair<X>() + static_cast<int8_t>(fetchByte(pc)));
+        return static_cast<uint16_t>(indexPair<X>(z) + static_cast<int8_t>(fetchByte(b, pc)));
 }
 
-inline void push(uint16_t value) {
-    Z80.SP -= 2;
-    memWrite16(Z80.SP, value);
+template <class Bus> inline void push(Bus& b, uint16_t value) {
+    Z80State& z = b.z80();
+    z.SP -= 2;
+    b.write16(z.SP, value);
 }
 
-inline uint16_t pop() {
-    uint16_t value = memRead16(Z80.SP);
-    Z80.SP += 2;
+template <class Bus> inline uint16_t pop(Bus& b) {
+    Z80State& z = b.z80();
+    uint16_t value = b.read16(z.SP);
+    z.SP += 2;
     return value;
 }
 

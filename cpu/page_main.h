@@ -1,11 +1,10 @@
 #pragma once
 
-#include "bus/ports.h"
-#include "core/run_state.h"
 #include "cpu/alu.h"
-#include "cpu/instructions.h"
 #include "cpu/opcode_cases.h"
 #include "cpu/operands.h"
+#include "cpu/page_cb.h"
+#include "cpu/page_ed.h"
 
 #include <utility>
 
@@ -14,7 +13,7 @@ namespace tavelin {
 // The unprefixed page, and the same page behind DD or FD (X = IX or IY). Opcode fields:
 // x = bits 7-6, y = bits 5-3, z = bits 2-0; p = bits 5-4 and q = bit 3 for register pairs.
 // Every instruction adds its T-states before its accesses; conditional ones add the taken
-// extra once the condition is known. The program counter travels in pc, a copy of Z80.PC that
+// extra once the condition is known. The program counter travels in pc, a copy of z.PC that
 // the pass writes back at its end; it is written back early before anything that could look at
 // the register file (the other pages, ports, the scheduler). Memory devices never do.
 
@@ -22,27 +21,29 @@ namespace tavelin {
 template <IndexSelect X> inline constexpr TStates IndexedExtra = X == IndexSelect::HL ? 0 : 8;
 
 // A taken JR, JR cc or DJNZ: the first part of its cost, the displacement, the last 5.
-inline void relativeJump(uint16_t& pc, TStates beforeDisplacement) {
-    SliceTStates += beforeDisplacement;
-    auto displacement = static_cast<int8_t>(fetchByte(pc));
-    SliceTStates += 5;
+template <class Bus> inline void relativeJump(Bus& b, uint16_t& pc, TStates beforeDisplacement) {
+    Z80State& z = b.z80();
+    z.sliceTStates += beforeDisplacement;
+    auto displacement = static_cast<int8_t>(fetchByte(b, pc));
+    z.sliceTStates += 5;
     pc = static_cast<uint16_t>(pc + displacement);
 }
 
 // HALT waits by running itself again, with the scheduler called after every pass; it falls
-// through when anything but Running is pending.
-inline void halt(uint16_t& pc) {
-    SliceTStates += 4;
-    if (RunState == RunStateValue::Running) --pc;
-    Z80.PC = pc;
-    schedulerSlice();
-    pc = Z80.PC;
+// through when any signal is pending.
+template <class Bus> inline void halt(Bus& b, uint16_t& pc) {
+    Z80State& z = b.z80();
+    z.sliceTStates += 4;
+    if (!b.signals().pending) --pc;
+    z.PC = pc;
+    b.endSlice();
+    pc = z.PC;
 }
 
-inline void prefix(IndexSelect index) {
-    SliceTStates += 4;
-    Z80.indexSelect = index;
-    InterruptHold = true;
+inline void prefix(Z80State& z, IndexSelect index) {
+    z.sliceTStates += 4;
+    z.indexSelect = index;
+    z.interruptHold = true;
 }
 
 // x = 0: 00-3F.
@@ -58,83 +59,85 @@ inline void prefix(IndexSelect index) {
 // | 5 | r / (HL)         | DEC                                  | 4 / 11            |
 // | 6 | r / (HL)         | LD r,n / LD (HL),n                   | 7 / 10            |
 // | 7 | 0-7              | RLCA RRCA RLA RRA DAA CPL SCF CCF    | 4                 |
-template <IndexSelect X, int Y, int Z> inline void executeLowQuarter(uint16_t& pc) {
+template <IndexSelect X, int Y, int Z, class Bus>
+inline void executeLowQuarter(Bus& b, uint16_t& pc) {
+    Z80State& z = b.z80();
     constexpr int P = Y >> 1;
     constexpr bool Q = Y & 1;
     if constexpr (Z == 0) {
         if constexpr (Y == 0)
-            SliceTStates += 4;
+            z.sliceTStates += 4;
         else if constexpr (Y == 1) {
-            SliceTStates += 4;
-            std::swap(Z80.AF, Z80.AF_);
+            z.sliceTStates += 4;
+            std::swap(z.AF, z.AF_);
         } else if constexpr (Y == 2) {
-            if (--Z80.B != 0) {
-                relativeJump(pc, 8);
+            if (--z.B != 0) {
+                relativeJump(b, pc, 8);
             } else {
-                SliceTStates += 8;
+                z.sliceTStates += 8;
                 ++pc;
             }
         } else if constexpr (Y == 3) {
-            relativeJump(pc, 7);
-        } else if (condition<Y - 4>()) {
-            relativeJump(pc, 7);
+            relativeJump(b, pc, 7);
+        } else if (condition<Y - 4>(z)) {
+            relativeJump(b, pc, 7);
         } else {
-            SliceTStates += 7;
+            z.sliceTStates += 7;
             ++pc;
         }
     } else if constexpr (Z == 1 && !Q) {
-        SliceTStates += 10;
-        pairWithSp<X, P>() = fetchWord(pc);
+        z.sliceTStates += 10;
+        pairWithSp<X, P>(z) = fetchWord(b, pc);
     } else if constexpr (Z == 1) {
-        SliceTStates += 11;
-        indexPair<X>() = aluAdd16(indexPair<X>(), pairWithSp<X, P>());
+        z.sliceTStates += 11;
+        indexPair<X>(z) = aluAdd16(z, indexPair<X>(z), pairWithSp<X, P>(z));
     } else if constexpr (Z == 2) {
         if constexpr (Y == 0 || Y == 2) {
-            SliceTStates += 7;
-            memWrite(Y == 0 ? Z80.BC : Z80.DE, Z80.A);
+            z.sliceTStates += 7;
+            b.write(Y == 0 ? z.BC : z.DE, z.A);
         } else if constexpr (Y == 1 || Y == 3) {
-            SliceTStates += 7;
-            Z80.A = memRead(Y == 1 ? Z80.BC : Z80.DE);
+            z.sliceTStates += 7;
+            z.A = b.read(Y == 1 ? z.BC : z.DE);
         } else if constexpr (Y == 4) {
-            SliceTStates += 16;
-            memWrite16(fetchWord(pc), indexPair<X>());
+            z.sliceTStates += 16;
+            b.write16(fetchWord(b, pc), indexPair<X>(z));
         } else if constexpr (Y == 5) {
-            SliceTStates += 16;
-            indexPair<X>() = memRead16(fetchWord(pc));
+            z.sliceTStates += 16;
+            indexPair<X>(z) = b.read16(fetchWord(b, pc));
         } else if constexpr (Y == 6) {
-            SliceTStates += 13;
-            memWrite(fetchWord(pc), Z80.A);
+            z.sliceTStates += 13;
+            b.write(fetchWord(b, pc), z.A);
         } else {
-            SliceTStates += 13;
-            Z80.A = memRead(fetchWord(pc));
+            z.sliceTStates += 13;
+            z.A = b.read(fetchWord(b, pc));
         }
     } else if constexpr (Z == 3) {
-        SliceTStates += 6;
+        z.sliceTStates += 6;
         if constexpr (Q)
-            --pairWithSp<X, P>();
+            --pairWithSp<X, P>(z);
         else
-            ++pairWithSp<X, P>();
+            ++pairWithSp<X, P>(z);
     } else if constexpr ((Z == 4 || Z == 5) && Y == 6) {
-        SliceTStates += 11 + IndexedExtra<X>;
-        uint16_t address = memoryOperand<X>(pc);
-        uint8_t value = memRead(address);
-        memWrite(address, Z == 4 ? aluIncrement(value) : aluDecrement(value));
+        z.sliceTStates += 11 + IndexedExtra<X>;
+        uint16_t address = memoryOperand<X>(b, pc);
+        uint8_t value = b.read(address);
+        b.write(address, Z == 4 ? aluIncrement(z, value) : aluDecrement(z, value));
     } else if constexpr (Z == 4) {
-        SliceTStates += 4;
-        reg8<X, Y>() = aluIncrement(reg8<X, Y>());
+        z.sliceTStates += 4;
+        reg8<X, Y>(z) = aluIncrement(z, reg8<X, Y>(z));
     } else if constexpr (Z == 5) {
-        SliceTStates += 4;
-        reg8<X, Y>() = aluDecrement(reg8<X, Y>());
+        z.sliceTStates += 4;
+        reg8<X, Y>(z) = aluDecrement(z, reg8<X, Y>(z));
     } else if constexpr (Z == 6 && Y == 6) {
-        SliceTStates += X == IndexSelect::HL ? 10 : 15;
-        uint16_t address = memoryOperand<X>(pc);
-        memWrite(address, fetchByte(pc));
+        z.sliceTStates += X == IndexSelect::HL ? 10 : 15;
+        uint16_t address = memoryOperand<X>(b, pc);
+        b.write(address, fetchByte(b, pc));
     } else if constexpr (Z == 6) {
-        SliceTStates += 7;
-        reg8<X, Y>() = fetchByte(pc);
+        z.sliceTStates += 7;
+        reg8<X, Y>(z) = fetchByte(b, pc);
     } else {
-        SliceTStates += 4;
-        accumulatorOp<Y>();
+        z.sliceTStates += 4;
+        accumulatorOp<Y>(z);
     }
 }
 
@@ -150,185 +153,154 @@ template <IndexSelect X, int Y, int Z> inline void executeLowQuarter(uint16_t& p
 // | 5 | q=0 / p=0 1 2 3  | PUSH qq / CALL nn, DD, ED, FD            | 11 / 17 4 - 4   |
 // | 6 | 0-7              | ALU A,n                                  | 7               |
 // | 7 | 0-7              | RST y * 8                                | 11              |
-template <IndexSelect X, int Y, int Z> inline void executeHighQuarter(uint16_t& pc) {
+template <IndexSelect X, int Y, int Z, class Bus>
+inline void executeHighQuarter(Bus& b, uint16_t& pc) {
+    Z80State& z = b.z80();
     constexpr int P = Y >> 1;
     constexpr bool Q = Y & 1;
     if constexpr (Z == 0) {
-        if (condition<Y>()) {
-            SliceTStates += 11;
-            pc = pop();
+        if (condition<Y>(z)) {
+            z.sliceTStates += 11;
+            pc = pop(b);
         } else {
-            SliceTStates += 5;
+            z.sliceTStates += 5;
         }
     } else if constexpr (Z == 1 && !Q) {
-        SliceTStates += 10;
-        pairWithAf<X, P>() = pop();
+        z.sliceTStates += 10;
+        pairWithAf<X, P>(z) = pop(b);
     } else if constexpr (Z == 1 && P == 0) {
-        SliceTStates += 10;
-        pc = pop();
+        z.sliceTStates += 10;
+        pc = pop(b);
     } else if constexpr (Z == 1 && P == 1) {
-        SliceTStates += 4;
-        std::swap(Z80.BC, Z80.BC_);
-        std::swap(Z80.DE, Z80.DE_);
-        std::swap(Z80.HL, Z80.HL_);
+        z.sliceTStates += 4;
+        std::swap(z.BC, z.BC_);
+        std::swap(z.DE, z.DE_);
+        std::swap(z.HL, z.HL_);
     } else if constexpr (Z == 1 && P == 2) {
-        SliceTStates += 4;
-        pc = indexPair<X>();
+        z.sliceTStates += 4;
+        pc = indexPair<X>(z);
     } else if constexpr (Z == 1) {
-        SliceTStates += 6;
-        Z80.SP = indexPair<X>();
+        z.sliceTStates += 6;
+        z.SP = indexPair<X>(z);
     } else if constexpr (Z == 2) {
-        SliceTStates += 10;
-        if (condition<Y>())
-            pc = fetchWord(pc);
+        z.sliceTStates += 10;
+        if (condition<Y>(z))
+            pc = fetchWord(b, pc);
         else
             pc += 2;
     } else if constexpr (Z == 3 && Y == 0) {
-        SliceTStates += 10;
-        pc = fetchWord(pc);
+        z.sliceTStates += 10;
+        pc = fetchWord(b, pc);
     } else if constexpr (Z == 3 && Y == 1) {
-        Z80.PC = pc;
+        z.PC = pc;
         if constexpr (X == IndexSelect::HL)
-            executeCbPage();
+            executeCbPage(b);
         else
-            executeIndexedCbPage(indexPair<X>());
-        pc = Z80.PC;
+            executeIndexedCbPage(b, indexPair<X>(z));
+        pc = z.PC;
     } else if constexpr (Z == 3 && Y == 2) {
-        SliceTStates += 11;
-        uint8_t port = fetchByte(pc);
-        Z80.PC = pc;
-        SliceTStates += ioOut(port, Z80.A, Z80.A);
+        z.sliceTStates += 11;
+        uint8_t port = fetchByte(b, pc);
+        z.PC = pc;
+        z.sliceTStates += b.out(port, z.A, z.A);
     } else if constexpr (Z == 3 && Y == 3) {
-        SliceTStates += 11;
-        uint8_t port = fetchByte(pc);
-        Z80.PC = pc;
-        uint16_t result = ioIn(port, Z80.A);
-        Z80.A = static_cast<uint8_t>(result);
-        SliceTStates += result >> 8;
+        z.sliceTStates += 11;
+        uint8_t port = fetchByte(b, pc);
+        z.PC = pc;
+        uint16_t result = b.in(port, z.A);
+        z.A = static_cast<uint8_t>(result);
+        z.sliceTStates += result >> 8;
     } else if constexpr (Z == 3 && Y == 4) {
-        SliceTStates += 19;
-        uint16_t word = memRead16(Z80.SP);
-        memWrite16(Z80.SP, indexPair<X>());
-        indexPair<X>() = word;
+        z.sliceTStates += 19;
+        uint16_t word = b.read16(z.SP);
+        b.write16(z.SP, indexPair<X>(z));
+        indexPair<X>(z) = word;
     } else if constexpr (Z == 3 && Y == 5) {
-        SliceTStates += 4;
-        std::swap(Z80.DE, Z80.HL);
+        z.sliceTStates += 4;
+        std::swap(z.DE, z.HL);
     } else if constexpr (Z == 3) {
-        SliceTStates += 4;
-        Z80.IFF1 = Z80.IFF2 = Y == 7;
-        InterruptHold = true;
+        z.sliceTStates += 4;
+        z.IFF1 = z.IFF2 = Y == 7;
+        z.interruptHold = true;
     } else if constexpr (Z == 4) {
-        if (condition<Y>()) {
-            SliceTStates += 17;
-            uint16_t target = fetchWord(pc);
-            push(pc);
+        if (condition<Y>(z)) {
+            z.sliceTStates += 17;
+            uint16_t target = fetchWord(b, pc);
+            push(b, pc);
             pc = target;
         } else {
-            SliceTStates += 10;
+            z.sliceTStates += 10;
             pc += 2;
         }
     } else if constexpr (Z == 5 && !Q) {
-        SliceTStates += 11;
-        push(pairWithAf<X, P>());
+        z.sliceTStates += 11;
+        push(b, pairWithAf<X, P>(z));
     } else if constexpr (Z == 5 && P == 0) {
-        SliceTStates += 17;
-        uint16_t target = fetchWord(pc);
-        push(pc);
+        z.sliceTStates += 17;
+        uint16_t target = fetchWord(b, pc);
+        push(b, pc);
         pc = target;
     } else if constexpr (Z == 5 && P == 1) {
-        prefix(IndexSelect::IX);
+        prefix(z, IndexSelect::IX);
     } else if constexpr (Z == 5 && P == 2) {
-        Z80.PC = pc;
-        executeEdPage();
-        pc = Z80.PC;
+        z.PC = pc;
+        executeEdPage(b);
+        pc = z.PC;
     } else if constexpr (Z == 5) {
-        prefix(IndexSelect::IY);
+        prefix(z, IndexSelect::IY);
     } else if constexpr (Z == 6) {
-        SliceTStates += 7;
-        alu<Y>(fetchByte(pc));
+        z.sliceTStates += 7;
+        alu<Y>(z, fetchByte(b, pc));
     } else {
-        SliceTStates += 11;
-        push(pc);
+        z.sliceTStates += 11;
+        push(b, pc);
         pc = Y * 8;
     }
 }
 
 // One opcode of the page. x = 1 (40-7F): LD r,r' 4, LD r,(HL) and LD (HL),r 7, 76 HALT 4.
 // x = 2 (80-BF): ALU A,r 4, ALU A,(HL) 7. In LD r,(IX+d) and LD (IX+d),r, H and L stay H and L.
-template <IndexSelect X, int Opcode> inline void executeMainOpcode(uint16_t& pc) {
+template <IndexSelect X, int Opcode, class Bus>
+inline void executeMainOpcode(Bus& b, uint16_t& pc) {
+    Z80State& z = b.z80();
     constexpr int Top = Opcode >> 6;
     constexpr int Y = (Opcode >> 3) & 7;
     constexpr int Z = Opcode & 7;
     if constexpr (Opcode == 0x76) {
-        halt(pc);
+        halt(b, pc);
     } else if constexpr (Top == 1 && Z == 6) {
-        SliceTStates += 7 + IndexedExtra<X>;
-        uint16_t address = memoryOperand<X>(pc);
-        reg8<IndexSelect::HL, Y>() = memRead(address);
+        z.sliceTStates += 7 + IndexedExtra<X>;
+        uint16_t address = memoryOperand<X>(b, pc);
+        reg8<IndexSelect::HL, Y>(z) = b.read(address);
     } else if constexpr (Top == 1 && Y == 6) {
-        SliceTStates += 7 + IndexedExtra<X>;
-        uint16_t address = memoryOperand<X>(pc);
-        memWrite(address, reg8<IndexSelect::HL, Z>());
+        z.sliceTStates += 7 + IndexedExtra<X>;
+        uint16_t address = memoryOperand<X>(b, pc);
+        b.write(address, reg8<IndexSelect::HL, Z>(z));
     } else if constexpr (Top == 1) {
-        SliceTStates += 4;
-        reg8<X, Y>() = reg8<X, Z>();
+        z.sliceTStates += 4;
+        reg8<X, Y>(z) = reg8<X, Z>(z);
     } else if constexpr (Top == 2 && Z == 6) {
-        SliceTStates += 7 + IndexedExtra<X>;
-        uint16_t address = memoryOperand<X>(pc);
-        alu<Y>(memRead(address));
+        z.sliceTStates += 7 + IndexedExtra<X>;
+        uint16_t address = memoryOperand<X>(b, pc);
+        alu<Y>(z, b.read(address));
     } else if constexpr (Top == 2) {
-        SliceTStates += 4;
-        alu<Y>(reg8<X, Z>());
+        z.sliceTStates += 4;
+        alu<Y>(z, reg8<X, Z>(z));
     } else if constexpr (Top == 0) {
-        executeLowQuarter<X, Y, Z>(pc);
+        executeLowQuarter<X, Y, Z>(b, pc);
     } else {
-        executeHighQuarter<X, Y, Z>(pc);
+        executeHighQuarter<X, Y, Z>(b, pc);
     }
 }
 
 #define TAVELIN_MAIN_CASE(n)                                                                       \
-    case n: executeMainOpcode<X, n>(pc); break;
+    case n: executeMainOpcode<X, n>(b, pc); break;
 
-template <IndexSelect X> inline void executeMainPage(uint8_t opcode, uint16_t& pc) {
+template <IndexSelect X, class Bus>
+inline void executeMainPage(Bus& b, uint8_t opcode, uint16_t& pc) {
     switch (opcode) { TAVELIN_CASES_256(TAVELIN_MAIN_CASE) }
 }
 
 #undef TAVELIN_MAIN_CASE
-
-// The unprefixed page with its dispatch jump repeated at four sites, one per class of the
-// previous opcode (its bits 7-6). The host's branch predictor then knows from the site roughly
-// which instruction ran before, and predicts the opcode sequences of loops far better than
-// through a single jump. All sites lead to the same handlers.
-inline unsigned dispatchSite(uint8_t opcode) {
-    return opcode >> 6;
-}
-
-#define TAVELIN_JUMP_TO_HANDLER(n)                                                                 \
-    case n:                                                                                        \
-        goto handler_##n;
-#define TAVELIN_DISPATCH                                                                           \
-    switch (opcode) { TAVELIN_CASES_256(TAVELIN_JUMP_TO_HANDLER) }
-#define TAVELIN_HANDLER(n)                                                                         \
-    handler_##n : executeMainOpcode<IndexSelect::HL, n>(pc);                                       \
-    return;
-
-inline void executeUnprefixed(uint8_t opcode, unsigned site, uint16_t& pc) {
-    if (site & 2) {
-        if (site & 1)
-            TAVELIN_DISPATCH
-        else
-            TAVELIN_DISPATCH
-    } else {
-        if (site & 1)
-            TAVELIN_DISPATCH
-        else
-            TAVELIN_DISPATCH
-    }
-    TAVELIN_CASES_256(TAVELIN_HANDLER)
-}
-
-#undef TAVELIN_HANDLER
-#undef TAVELIN_DISPATCH
-#undef TAVELIN_JUMP_TO_HANDLER
 
 } // namespace tavelin

@@ -8,6 +8,13 @@ namespace tavelin {
 static_assert(std::endian::native == std::endian::little,
               "register pairs overlay their byte halves little-endian");
 
+// Emulated time in T-states of the Z80 clock (3,546,895 per second).
+using TStates = uint32_t;
+
+// A slice of emulated time ends at the first instruction boundary after this many T-states:
+// 228 or a little more, about 64 microseconds, a scan line of the display.
+inline constexpr TStates SliceThreshold = 227;
+
 // Which register the H, L, HL and (HL) positions of an instruction stand for.
 enum class IndexSelect : uint8_t { HL, IX, IY };
 
@@ -34,22 +41,15 @@ struct Z80State {
     uint8_t ImCode;          // 0 after IM 0, 1 after ED 4E/6E, 2 after IM 1, 3 after IM 2
     IndexSelect indexSelect; // set by a DD or FD prefix for the next instruction
     uint32_t RefreshCounter; // opcode fetches; bits 0-6 of R
+    bool interruptHold;      // set by EI, DI and the prefix bytes: a pending request waits
+                             // one more instruction
+    TStates sliceTStates;    // T-states of the current slice, cleared when the slice ends
 };
 // clang-format on
 
-inline Z80State Z80;
-
-// Set by EI, DI and the prefix bytes: a pending interrupt waits one more instruction.
-inline bool InterruptHold = false;
-
 // Register R as a program sees it.
-inline uint8_t registerR() {
-    return static_cast<uint8_t>((Z80.RLatch & 0x80) | (Z80.RefreshCounter & 0x7F));
-}
-
-// Zeroes every field of the register file, index selection HL.
-inline void z80Clear() {
-    Z80 = Z80State{};
+inline uint8_t registerR(const Z80State& z) {
+    return static_cast<uint8_t>((z.RLatch & 0x80) | (z.RefreshCounter & 0x7F));
 }
 
 } // namespace tavelin

@@ -66,8 +66,20 @@ enum class BeepKind { Information, Default };
 
 enum class ModalDialog { About };
 
-using KeyDownHandler = void (*)(HostKey);
-using TimerProcedure = void (*)();
+// What the host hands back to the machine while it handles its events (inside pumpEvents, and
+// inside the modal loops of dialogs and message boxes opened from there).
+class HostEvents {
+public:
+    // A key went down, as a normal or a system key, before the window handles it.
+    virtual void keyDown(HostKey key) = 0;
+    // The user closed the main window.
+    virtual void windowClosed() = 0;
+    // A tick of the periodic timer.
+    virtual void timerTick() = 0;
+
+protected:
+    ~HostEvents() = default;
+};
 
 // Everything the emulator needs from its host. All operations run on the emulation thread;
 // audio output has its own seam.
@@ -87,11 +99,12 @@ public:
     virtual bool keyDown(HostKey key) = 0;
     virtual bool hasFocus() = 0;
 
-    // Handles every pending window event without waiting; each key-down goes to onKeyDown
-    // before the window handles it. Timer procedures run from here.
-    virtual void pumpEvents(KeyDownHandler onKeyDown) = 0;
+    // Handles every pending window event without waiting and hands key-downs, the window's
+    // closing and timer ticks to events. A tick that falls due outside a call is handed over
+    // at the next.
+    virtual void pumpEvents(HostEvents& events) = 0;
 
-    virtual void startTimer(int periodMs, TimerProcedure procedure) = 0;
+    virtual void startTimer(int periodMs) = 0;
     virtual void stopTimer() = 0;
 
     // Milliseconds since a fixed point, wrapping at 32 bits.
@@ -106,8 +119,5 @@ public:
 
     virtual void runModalDialog(ModalDialog dialog) = 0;
 };
-
-// The host the machine runs on, set by the program entry.
-inline HostServices* Host = nullptr;
 
 } // namespace tavelin

@@ -4,19 +4,19 @@ namespace tavelin {
 
 // No tape transfer exists yet: every routine reports a failure, which the monitor treats as a
 // tape error.
-bool cmtReadHeader() {
+bool cmtReadHeader(MainRamView, HostServices&) {
     return false;
 }
 
-bool cmtReadData() {
+bool cmtReadData(MainRamView, HostServices&) {
     return false;
 }
 
-bool cmtWriteHeader() {
+bool cmtWriteHeader(MainRamView, HostServices&) {
     return false;
 }
 
-bool cmtWriteData() {
+bool cmtWriteData(MainRamView, HostServices&) {
     return false;
 }
 

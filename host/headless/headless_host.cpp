@@ -35,9 +35,10 @@ void HeadlessHost::pressKey(uint32_t atMs, HostKey key, uint32_t holdMs) {
 }
 
 void HeadlessHost::setKeyDown(HostKey key, bool down) {
-    auto index = static_cast<size_t>(key);
-    down_[index] = down;
-    if (down) pressedLatch_[index] = true;
+    if (down)
+        keys_.press(key);
+    else
+        keys_.release(key);
 }
 
 void HeadlessHost::answerFileDialog(std::optional<std::string> path) {
@@ -66,41 +67,32 @@ void HeadlessHost::fillRect(Rect area, Rgb colour) {
             window_[y * WindowWidth + x] = colour;
 }
 
-bool HeadlessHost::keyDown(HostKey key) {
-    auto index = static_cast<size_t>(key);
-    bool pressed = down_[index] || pressedLatch_[index];
-    pressedLatch_[index] = false;
-    return pressed;
-}
-
-void HeadlessHost::pumpEvents(KeyDownHandler onKeyDown) {
+void HeadlessHost::pumpEvents(HostEvents& events) {
     ++pumps_;
     uint32_t now = clockMs();
     while (nextKeyEvent_ < keyScript_.size() && reached(now, keyScript_[nextKeyEvent_].atMs)) {
         const KeyEvent& event = keyScript_[nextKeyEvent_++];
-        auto index = static_cast<size_t>(event.key);
         if (event.down) {
-            if (onKeyDown) onKeyDown(event.key);
-            down_[index] = true;
-            pressedLatch_[index] = true;
+            events.keyDown(event.key);
+            keys_.press(event.key);
         } else {
-            down_[index] = false;
+            keys_.release(event.key);
         }
     }
-    if (timer_ && reached(now, nextTimerMs_)) {
+    if (timerRunning_ && reached(now, nextTimerMs_)) {
         nextTimerMs_ = now + static_cast<uint32_t>(timerPeriodMs_);
-        timer_();
+        events.timerTick();
     }
 }
 
-void HeadlessHost::startTimer(int periodMs, TimerProcedure procedure) {
-    timer_ = procedure;
+void HeadlessHost::startTimer(int periodMs) {
+    timerRunning_ = true;
     timerPeriodMs_ = periodMs;
     nextTimerMs_ = clockMs() + static_cast<uint32_t>(periodMs);
 }
 
 void HeadlessHost::stopTimer() {
-    timer_ = nullptr;
+    timerRunning_ = false;
 }
 
 uint32_t HeadlessHost::clockMs() {

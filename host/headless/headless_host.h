@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/host_key_state.h"
 #include "host/host_services.h"
 
 #include <array>
@@ -57,10 +58,10 @@ public:
     void presentImage(const PresentRequest& request) override;
     void setPalette(const HostPalette& palette) override { palette_ = palette; }
     void fillRect(Rect area, Rgb colour) override;
-    bool keyDown(HostKey key) override;
+    bool keyDown(HostKey key) override { return keys_.query(key); }
     bool hasFocus() override { return focused_; }
-    void pumpEvents(KeyDownHandler onKeyDown) override;
-    void startTimer(int periodMs, TimerProcedure procedure) override;
+    void pumpEvents(HostEvents& events) override;
+    void startTimer(int periodMs) override;
     void stopTimer() override;
     uint32_t clockMs() override;
     void sleepMs(uint32_t milliseconds) override;
@@ -82,8 +83,7 @@ private:
 
     std::vector<KeyEvent> keyScript_; // sorted by time
     size_t nextKeyEvent_ = 0;
-    std::array<bool, HostKeyCount> down_{};
-    std::array<bool, HostKeyCount> pressedLatch_{};
+    HostKeyState keys_;
     bool focused_ = true;
 
     std::deque<std::optional<std::string>> fileAnswers_;
@@ -94,7 +94,7 @@ private:
 
     bool windowOpen_ = false;
     std::string title_;
-    TimerProcedure timer_ = nullptr;
+    bool timerRunning_ = false;
     int timerPeriodMs_ = 0;
     uint32_t nextTimerMs_ = 0;
     uint32_t pumps_ = 0;

@@ -1,5 +1,5 @@
-#include "core/command_line.h"
-#include "core/machine.h"
+#include "app/command_line.h"
+#include "app/program.h"
 #include "host/qt/qt_host.h"
 
 #include <QApplication>

@@ -1,14 +1,13 @@
 #include "host/qt/main_window.h"
 
-#include "core/run_state.h"
-
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace tavelin {
 
-MainWindow::MainWindow(const QImage& backing) : backing_(backing) {
+MainWindow::MainWindow(const QImage& backing, std::function<void()> closed)
+    : backing_(backing), closed_(std::move(closed)) {
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -23,7 +22,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    RunState = RunStateValue::QuitRequested;
+    closed_();
     event->accept();
 }
 

@@ -33,15 +33,13 @@ QtHost::QtHost()
     backing_.fill(Qt::black);
     clock_.start();
     repaintTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&repaintTimer_, &QTimer::timeout, this, [this] {
-        if (timerProcedure_) timerProcedure_();
-    });
+    connect(&repaintTimer_, &QTimer::timeout, this, [this] { timerFired(); });
 }
 
 QtHost::~QtHost() = default;
 
 bool QtHost::openMainWindow(std::string_view title) {
-    window_ = std::make_unique<MainWindow>(backing_);
+    window_ = std::make_unique<MainWindow>(backing_, [this] { windowClosed(); });
     window_->setWindowTitle(toQString(title));
     window_->installEventFilter(this);
     window_->show();
@@ -77,22 +75,37 @@ void QtHost::fillRect(Rect area, Rgb colour) {
     if (window_) window_->update(rect);
 }
 
-bool QtHost::keyDown(HostKey key) {
-    auto index = static_cast<size_t>(key);
-    bool pressed = down_[index] || pressedLatch_[index];
-    pressedLatch_[index] = false;
-    return pressed;
-}
-
 bool QtHost::hasFocus() {
     return window_ && window_->isActiveWindow();
 }
 
-void QtHost::pumpEvents(KeyDownHandler onKeyDown) {
-    onKeyDown_ = onKeyDown;
+void QtHost::pumpEvents(HostEvents& events) {
+    events_ = &events;
+    if (closePending_) {
+        closePending_ = false;
+        events.windowClosed();
+    }
+    if (tickPending_) {
+        tickPending_ = false;
+        events.timerTick();
+    }
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    onKeyDown_ = nullptr;
+    events_ = nullptr;
+}
+
+void QtHost::timerFired() {
+    if (events_)
+        events_->timerTick();
+    else
+        tickPending_ = true;
+}
+
+void QtHost::windowClosed() {
+    if (events_)
+        events_->windowClosed();
+    else
+        closePending_ = true;
 }
 
 bool QtHost::eventFilter(QObject* watched, QEvent* event) {
@@ -107,31 +120,28 @@ bool QtHost::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == window_.get() && event->type() == QEvent::WindowDeactivate) {
-        down_.fill(false);
+        keys_.releaseAll();
     }
     return QObject::eventFilter(watched, event);
 }
 
 void QtHost::keyEvent(HostKey key, bool down) {
     if (key == HostKey::None) return;
-    auto index = static_cast<size_t>(key);
     if (down) {
-        if (onKeyDown_) onKeyDown_(key);
-        down_[index] = true;
-        pressedLatch_[index] = true;
+        if (events_) events_->keyDown(key);
+        keys_.press(key);
     } else {
-        down_[index] = false;
+        keys_.release(key);
     }
 }
 
-void QtHost::startTimer(int periodMs, TimerProcedure procedure) {
-    timerProcedure_ = procedure;
+void QtHost::startTimer(int periodMs) {
     repaintTimer_.start(periodMs);
 }
 
 void QtHost::stopTimer() {
     repaintTimer_.stop();
-    timerProcedure_ = nullptr;
+    tickPending_ = false;
 }
 
 uint32_t QtHost::clockMs() {

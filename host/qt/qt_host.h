@@ -1,12 +1,12 @@
 #pragma once
 
+#include "host/host_key_state.h"
 #include "host/host_services.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QTimer>
-#include <array>
 #include <memory>
 
 class QWidget;
@@ -28,10 +28,10 @@ public:
     void presentImage(const PresentRequest& request) override;
     void setPalette(const HostPalette& palette) override { palette_ = palette; }
     void fillRect(Rect area, Rgb colour) override;
-    bool keyDown(HostKey key) override;
+    bool keyDown(HostKey key) override { return keys_.query(key); }
     bool hasFocus() override;
-    void pumpEvents(KeyDownHandler onKeyDown) override;
-    void startTimer(int periodMs, TimerProcedure procedure) override;
+    void pumpEvents(HostEvents& events) override;
+    void startTimer(int periodMs) override;
     void stopTimer() override;
     uint32_t clockMs() override;
     void sleepMs(uint32_t milliseconds) override;
@@ -48,15 +48,19 @@ protected:
 
 private:
     void keyEvent(HostKey key, bool down);
+    void timerFired();
+    void windowClosed();
 
     std::unique_ptr<MainWindow> window_;
     QImage backing_; // the window's client area, 660 x 420
     HostPalette palette_{};
-    std::array<bool, HostKeyCount> down_{};
-    std::array<bool, HostKeyCount> pressedLatch_{};
-    KeyDownHandler onKeyDown_ = nullptr;
+    HostKeyState keys_;
+    // The receiver of the pump in progress; what happens outside a pump (in the message box of
+    // a reset, say) waits for the next one.
+    HostEvents* events_ = nullptr;
+    bool tickPending_ = false;
+    bool closePending_ = false;
     QTimer repaintTimer_;
-    TimerProcedure timerProcedure_ = nullptr;
     QElapsedTimer clock_;
 };
 

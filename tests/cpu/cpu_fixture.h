@@ -1,12 +1,10 @@
 #pragma once
 
-#include "bus/page_table.h"
-#include "bus/scheduler.h"
-#include "core/machine.h"
-#include "core/run_state.h"
-#include "cpu/cpu_run.h"
 #include "cpu/z80_state.h"
-#include "host/headless/headless_host.h"
+#include "machine/machine.h"
+#include "machine/machine_bus.h"
+#include "machine/scheduler.h"
+#include "tests/support/test_machine.h"
 
 #include <gtest/gtest.h>
 
@@ -36,57 +34,61 @@ using MemoryBytes = std::vector<std::pair<uint16_t, uint8_t>>;
 // with the virtual clock.
 class CpuTest : public ::testing::Test {
 protected:
-    void SetUp() override { powerOn(); }
-    void TearDown() override { Host = nullptr; }
-
+    // The program-start state again, on the same host.
     void powerOn() {
-        machinePowerOn();
-        Host = &host;
-        schedulerStart();
+        m = Machine{};
+        schedulerStart(bus());
     }
 
-    static void load(uint16_t address, const std::vector<uint8_t>& bytes) {
-        for (uint8_t byte : bytes) Memory.MainRam[address++] = byte;
+    MachineBus bus() { return t.bus(); }
+    bool cpuStep() { return machineStep(bus()); }
+
+    void load(uint16_t address, const std::vector<uint8_t>& bytes) {
+        for (uint8_t byte : bytes) memory.MainRam[address++] = byte;
     }
-    static void poke(const MemoryBytes& bytes) {
-        for (auto [address, value] : bytes) Memory.MainRam[address] = value;
+    void poke(const MemoryBytes& bytes) {
+        for (auto [address, value] : bytes) memory.MainRam[address] = value;
     }
 
-    static void setRegisters(const Registers& r) {
-        Z80.A = r.a;
-        Z80.F = r.f;
-        Z80.BC = r.bc;
-        Z80.DE = r.de;
-        Z80.HL = r.hl;
-        Z80.IX = r.ix;
-        Z80.IY = r.iy;
-        Z80.SP = r.sp;
-        Z80.PC = r.pc;
+    void setRegisters(const Registers& r) {
+        cpu.A = r.a;
+        cpu.F = r.f;
+        cpu.BC = r.bc;
+        cpu.DE = r.de;
+        cpu.HL = r.hl;
+        cpu.IX = r.ix;
+        cpu.IY = r.iy;
+        cpu.SP = r.sp;
+        cpu.PC = r.pc;
     }
 
-    static void expectRegisters(const Registers& r) {
-        EXPECT_EQ(Z80.A, r.a);
-        EXPECT_EQ(Z80.F, r.f) << std::hex << "F 0x" << int(Z80.F) << ", expected 0x" << int(r.f);
-        EXPECT_EQ(Z80.BC, r.bc);
-        EXPECT_EQ(Z80.DE, r.de);
-        EXPECT_EQ(Z80.HL, r.hl);
-        EXPECT_EQ(Z80.IX, r.ix);
-        EXPECT_EQ(Z80.IY, r.iy);
-        EXPECT_EQ(Z80.SP, r.sp);
-        EXPECT_EQ(Z80.PC, r.pc);
+    void expectRegisters(const Registers& r) {
+        EXPECT_EQ(cpu.A, r.a);
+        EXPECT_EQ(cpu.F, r.f) << std::hex << "F 0x" << int(cpu.F) << ", expected 0x" << int(r.f);
+        EXPECT_EQ(cpu.BC, r.bc);
+        EXPECT_EQ(cpu.DE, r.de);
+        EXPECT_EQ(cpu.HL, r.hl);
+        EXPECT_EQ(cpu.IX, r.ix);
+        EXPECT_EQ(cpu.IY, r.iy);
+        EXPECT_EQ(cpu.SP, r.sp);
+        EXPECT_EQ(cpu.PC, r.pc);
     }
 
     // Emulated time so far, including the slices the scheduler has already closed.
-    static uint64_t now() { return uint64_t{TStateClock} + SliceTStates; }
+    uint64_t now() { return uint64_t{m.scheduler.tStateClock} + cpu.sliceTStates; }
 
     // Runs passes of the loop; returns the T-states they took.
-    static uint64_t step(int passes) {
+    uint64_t step(int passes) {
         uint64_t start = now();
         for (int i = 0; i < passes; ++i) cpuStep();
         return now() - start;
     }
 
-    HeadlessHost host;
+    testing::TestMachine t;
+    Machine& m = *t.machine;
+    Z80State& cpu = m.cpu;
+    MemoryImages& memory = m.memory;
+    HeadlessHost& host = t.host;
 };
 
 } // namespace tavelin

@@ -15,22 +15,22 @@ TEST_F(FrameTest, TheSliceEndsOnlyAfterMoreThan227TStates) {
     };
     for (Boundary b : {Boundary{227, false}, Boundary{228, true}}) {
         powerOn();
-        SliceTStates = b.before;
+        cpu.sliceTStates = b.before;
         cpuStep(); // a NOP
-        EXPECT_EQ(TStateClock, b.ends ? b.before : 0u) << b.before;
-        EXPECT_EQ(SliceTStates, b.ends ? 4u : b.before + 4) << b.before;
+        EXPECT_EQ(m.scheduler.tStateClock, b.ends ? b.before : 0u) << b.before;
+        EXPECT_EQ(cpu.sliceTStates, b.ends ? 4u : b.before + 4) << b.before;
     }
 }
 
 TEST_F(FrameTest, RegisterRCountsEveryFetch) {
     // LD R,A with A = 0x85; NOP; DD NOP; CB 00; LD A,R.
     load(0x8000, {0xED, 0x4F, 0x00, 0xDD, 0x00, 0xCB, 0x00, 0xED, 0x5F});
-    Z80.PC = 0x8000;
-    Z80.A = 0x85;
+    cpu.PC = 0x8000;
+    cpu.A = 0x85;
     step(6);
-    EXPECT_EQ(Z80.A, 0x8C); // bit 7 from the latch, 0x85 + 7 below it
-    EXPECT_EQ(Z80.RLatch, 0x8C);
-    EXPECT_EQ(Z80.PC, 0x8009);
+    EXPECT_EQ(cpu.A, 0x8C); // bit 7 from the latch, 0x85 + 7 below it
+    EXPECT_EQ(cpu.RLatch, 0x8C);
+    EXPECT_EQ(cpu.PC, 0x8009);
 }
 
 TEST_F(FrameTest, SpecialRegisterLoadsReportIff2) {
@@ -50,40 +50,40 @@ TEST_F(FrameTest, SpecialRegisterLoadsReportIff2) {
     for (const Load& l : loads) {
         powerOn();
         load(0x8000, {0xED, l.op});
-        Z80.PC = 0x8000;
-        Z80.I = 0x80;
-        Z80.F = 0x01;
-        Z80.IFF2 = l.iff2;
-        Z80.RefreshCounter = 0x1FD;
+        cpu.PC = 0x8000;
+        cpu.I = 0x80;
+        cpu.F = 0x01;
+        cpu.IFF2 = l.iff2;
+        cpu.RefreshCounter = 0x1FD;
         EXPECT_EQ(step(1), 9u) << l.name;
-        EXPECT_EQ(Z80.A, l.a) << l.name;
-        EXPECT_EQ(Z80.F, l.f) << l.name;
+        EXPECT_EQ(cpu.A, l.a) << l.name;
+        EXPECT_EQ(cpu.F, l.f) << l.name;
     }
 }
 
 TEST_F(FrameTest, LdIAndLdRCopyA) {
     load(0x8000, {0xED, 0x47, 0xED, 0x4F});
-    Z80.PC = 0x8000;
-    Z80.A = 0xC3;
+    cpu.PC = 0x8000;
+    cpu.A = 0xC3;
     step(2);
-    EXPECT_EQ(Z80.I, 0xC3);
-    EXPECT_EQ(Z80.RefreshCounter, 0xC3u);
-    EXPECT_EQ(Z80.RLatch, 0xC3);
+    EXPECT_EQ(cpu.I, 0xC3);
+    EXPECT_EQ(cpu.RefreshCounter, 0xC3u);
+    EXPECT_EQ(cpu.RLatch, 0xC3);
 }
 
 TEST_F(FrameTest, CassetteTrapsReportAFailureInCarryAlone) {
     for (uint8_t op : {0xFA, 0xFB, 0xFC, 0xFD}) {
         powerOn();
         load(0x8000, {0xED, op, 0xC9});
-        Z80.PC = 0x8000;
-        Z80.AF = 0x1200;
-        Z80.BC = 0x3456;
-        Z80.HL = 0x789A;
+        cpu.PC = 0x8000;
+        cpu.AF = 0x1200;
+        cpu.BC = 0x3456;
+        cpu.HL = 0x789A;
         EXPECT_EQ(step(1), 8u) << int(op);
-        EXPECT_EQ(Z80.AF, 0x1201) << int(op); // no tape transfer yet: every trap fails
-        EXPECT_EQ(Z80.BC, 0x3456);
-        EXPECT_EQ(Z80.HL, 0x789A);
-        EXPECT_EQ(Z80.PC, 0x8002);
+        EXPECT_EQ(cpu.AF, 0x1201) << int(op); // no tape transfer yet: every trap fails
+        EXPECT_EQ(cpu.BC, 0x3456);
+        EXPECT_EQ(cpu.HL, 0x789A);
+        EXPECT_EQ(cpu.PC, 0x8002);
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(FrameTest, EdNoOperationsChangeNothing) {
         EXPECT_EQ(step(1), 8u) << op;
         expectRegisters(
             {.a = 1, .f = 2, .bc = 3, .de = 4, .hl = 5, .ix = 6, .iy = 7, .pc = 0x8002});
-        EXPECT_EQ(Z80.RefreshCounter, 2u) << op;
+        EXPECT_EQ(cpu.RefreshCounter, 2u) << op;
     }
 }
 

@@ -29,7 +29,7 @@ protected:
             uint64_t t = step(c.passes);
             expectRegisters(c.after);
             for (auto [address, value] : c.memoryAfter)
-                EXPECT_EQ(Memory.MainRam[address], value) << "at " << address;
+                EXPECT_EQ(memory.MainRam[address], value) << "at " << address;
             if (c.tStates >= 0) {
                 EXPECT_EQ(t, static_cast<uint64_t>(c.tStates));
             }
@@ -607,30 +607,30 @@ TEST_F(InstructionTest, StackJumpsAndWrapAround) {
 }
 
 TEST_F(InstructionTest, ProgramCounterWrapsAtTheTop) {
-    Memory.MainRam[0xFFFF] = 0x3E; // LD A,n with n at 0x0000
-    Memory.MainRam[0x0000] = 0x42;
-    Z80.PC = 0xFFFF;
+    memory.MainRam[0xFFFF] = 0x3E; // LD A,n with n at 0x0000
+    memory.MainRam[0x0000] = 0x42;
+    cpu.PC = 0xFFFF;
     EXPECT_EQ(step(1), 7u);
-    EXPECT_EQ(Z80.A, 0x42);
-    EXPECT_EQ(Z80.PC, 0x0001);
+    EXPECT_EQ(cpu.A, 0x42);
+    EXPECT_EQ(cpu.PC, 0x0001);
 }
 
 TEST_F(InstructionTest, AlternateRegistersExchange) {
-    Z80.AF = 0x1234;
-    Z80.AF_ = 0x5678;
-    Z80.BC = 1;
-    Z80.BC_ = 2;
-    Z80.HL = 3;
-    Z80.HL_ = 4;
+    cpu.AF = 0x1234;
+    cpu.AF_ = 0x5678;
+    cpu.BC = 1;
+    cpu.BC_ = 2;
+    cpu.HL = 3;
+    cpu.HL_ = 4;
     load(0x8000, {0x08, 0xD9});
-    Z80.PC = 0x8000;
+    cpu.PC = 0x8000;
     step(2);
-    EXPECT_EQ(Z80.AF, 0x5678);
-    EXPECT_EQ(Z80.AF_, 0x1234);
-    EXPECT_EQ(Z80.BC, 2);
-    EXPECT_EQ(Z80.BC_, 1);
-    EXPECT_EQ(Z80.HL, 4);
-    EXPECT_EQ(Z80.HL_, 3);
+    EXPECT_EQ(cpu.AF, 0x5678);
+    EXPECT_EQ(cpu.AF_, 0x1234);
+    EXPECT_EQ(cpu.BC, 2);
+    EXPECT_EQ(cpu.BC_, 1);
+    EXPECT_EQ(cpu.HL, 4);
+    EXPECT_EQ(cpu.HL_, 3);
 }
 
 } // namespace

@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint16_t CodeAt = 0x1234;
 constexpr uint16_t StackTop = 0xC000;
+constexpr uint8_t TestSource = 0x80; // the request bit of the device these tests stand in for
 
 struct InterruptCase {
     const char* name;
@@ -19,7 +20,7 @@ struct InterruptCase {
     uint16_t pc;
     int pushed; // the return address on the stack, -1 when nothing was pushed
     uint64_t tStates;
-    RunStateValue runState = RunStateValue::Running;
+    uint8_t pending = 0; // the signals left pending
     uint8_t i = 0;
     uint8_t vector = 0;
     MemoryBytes memory = {};
@@ -32,30 +33,30 @@ protected:
         powerOn();
         load(CodeAt, c.code);
         poke(c.memory);
-        Z80.PC = CodeAt;
-        Z80.SP = StackTop;
-        Z80.IFF1 = Z80.IFF2 = c.iff1;
-        Z80.ImCode = c.imCode;
-        Z80.I = c.i;
-        InterruptVector = c.vector;
-        uint32_t refreshBefore = Z80.RefreshCounter;
+        cpu.PC = CodeAt;
+        cpu.SP = StackTop;
+        cpu.IFF1 = cpu.IFF2 = c.iff1;
+        cpu.ImCode = c.imCode;
+        cpu.I = c.i;
+        m.signals.vector = c.vector;
+        uint32_t refreshBefore = cpu.RefreshCounter;
         uint64_t t = 0;
         for (int pass = 1; pass <= c.passes; ++pass) {
-            if (pass == c.requestBeforePass) RunState = RunStateValue::InterruptRequested;
+            if (pass == c.requestBeforePass) requestInterrupt(m.signals, TestSource);
             t += step(1);
         }
-        EXPECT_EQ(Z80.PC, c.pc);
+        EXPECT_EQ(cpu.PC, c.pc);
         EXPECT_EQ(t, c.tStates);
-        EXPECT_EQ(RunState, c.runState);
+        EXPECT_EQ(m.signals.pending, c.pending);
         if (c.pushed >= 0) {
-            EXPECT_EQ(Z80.SP, StackTop - 2);
-            EXPECT_EQ(Memory.MainRam[StackTop - 2] | Memory.MainRam[StackTop - 1] << 8, c.pushed);
-            EXPECT_EQ(Z80.IFF1 | Z80.IFF2, 0);
+            EXPECT_EQ(cpu.SP, StackTop - 2);
+            EXPECT_EQ(memory.MainRam[StackTop - 2] | memory.MainRam[StackTop - 1] << 8, c.pushed);
+            EXPECT_EQ(cpu.IFF1 | cpu.IFF2, 0);
         } else {
-            EXPECT_EQ(Z80.SP, StackTop);
+            EXPECT_EQ(cpu.SP, StackTop);
         }
         // Acceptance is no fetch: only the passes count in the refresh register.
-        EXPECT_EQ(Z80.RefreshCounter - refreshBefore,
+        EXPECT_EQ(cpu.RefreshCounter - refreshBefore,
                   static_cast<uint32_t>(c.passes + (c.code[0] == 0xED ? c.passes : 0)));
     }
 };
@@ -74,7 +75,7 @@ TEST_F(InterruptTest, AcceptanceByModeAndHold) {
          0x5678,
          0x1235,
          22,
-         RunStateValue::Running,
+         0,
          0x80,
          0x20,
          {{0x8020, 0x78}, {0x8021, 0x56}}},
@@ -87,7 +88,7 @@ TEST_F(InterruptTest, AcceptanceByModeAndHold) {
          0x5678,
          0x1235,
          22,
-         RunStateValue::Running,
+         0,
          0xFF,
          0xFF,
          {{0xFFFF, 0x78}, {0x0000, 0x56}}},
@@ -101,16 +102,7 @@ TEST_F(InterruptTest, AcceptanceByModeAndHold) {
          0x1237,
          -1,
          12},
-        {"EI holds a pending request",
-         {0xFB, 0x00},
-         0,
-         2,
-         1,
-         1,
-         0x1235,
-         -1,
-         4,
-         RunStateValue::InterruptRequested},
+        {"EI holds a pending request", {0xFB, 0x00}, 0, 2, 1, 1, 0x1235, -1, 4, SignalInterrupt},
         {"EI: the request is taken after the next instruction",
          {0xFB, 0x00},
          0,
@@ -166,11 +158,11 @@ TEST_F(InterruptTest, InterruptModeInstructions) {
                                                  {0x56, 2}, {0x76, 2}, {0x5E, 3}, {0x7E, 3}};
     for (auto [op, imCode] : modes) {
         powerOn();
-        Z80.ImCode = imCode == 3 ? 0 : 3;
+        cpu.ImCode = imCode == 3 ? 0 : 3;
         load(0x8000, {0xED, op});
-        Z80.PC = 0x8000;
+        cpu.PC = 0x8000;
         step(1);
-        EXPECT_EQ(Z80.ImCode, imCode) << "ED " << int(op);
+        EXPECT_EQ(cpu.ImCode, imCode) << "ED " << int(op);
     }
 }
 
@@ -186,98 +178,96 @@ TEST_F(InterruptTest, ReturnsAndTheInterruptFlipFlops) {
         powerOn();
         load(0x8000, {0xED, r.op});
         load(0xBFFE, {0x78, 0x56});
-        Z80.PC = 0x8000;
-        Z80.SP = 0xBFFE;
-        Z80.IFF1 = 0;
-        Z80.IFF2 = 1;
+        cpu.PC = 0x8000;
+        cpu.SP = 0xBFFE;
+        cpu.IFF1 = 0;
+        cpu.IFF2 = 1;
         EXPECT_EQ(step(1), 14u);
-        EXPECT_EQ(Z80.PC, 0x5678) << "ED " << int(r.op);
-        EXPECT_EQ(Z80.SP, 0xC000);
-        EXPECT_EQ(Z80.IFF1, r.iff1After) << "ED " << int(r.op);
-        EXPECT_EQ(Z80.IFF2, 1);
+        EXPECT_EQ(cpu.PC, 0x5678) << "ED " << int(r.op);
+        EXPECT_EQ(cpu.SP, 0xC000);
+        EXPECT_EQ(cpu.IFF1, r.iff1After) << "ED " << int(r.op);
+        EXPECT_EQ(cpu.IFF2, 1);
     }
-}
-
-// A device that raises an interrupt from inside the scheduler, as the periodic ones do.
-int TimerFired = 0;
-void raiseInterrupt() {
-    ++TimerFired;
-    RunState = RunStateValue::InterruptRequested;
 }
 
 class HaltTest : public CpuTest {
 protected:
     void SetUp() override {
-        CpuTest::SetUp();
-        TimerFired = 0;
         load(0x2000, {0x76, 0x00});
-        Z80.PC = 0x2000;
-        Z80.SP = StackTop;
+        cpu.PC = 0x2000;
+        cpu.SP = StackTop;
     }
     // Passes until the request has been raised and looked at.
     void runUntilTheInterrupt() {
-        host.startTimer(5, raiseInterrupt);
-        for (int pass = 0; pass < 200000 && TimerFired == 0; ++pass) cpuStep();
-        ASSERT_EQ(TimerFired, 1);
+        // A device that raises an interrupt from inside the scheduler, as the periodic ones do.
+        t.events.onTimerTick = [this] {
+            ++timerFired;
+            requestInterrupt(m.signals, TestSource);
+        };
+        host.startTimer(5);
+        for (int pass = 0; pass < 200000 && timerFired == 0; ++pass) cpuStep();
+        ASSERT_EQ(timerFired, 1);
         host.stopTimer();
     }
+
+    int timerFired = 0;
 };
 
 TEST_F(HaltTest, WaitsWithTheSchedulerAfterEveryPass) {
     for (int pass = 0; pass < 3; ++pass) {
-        SliceTStates = 100;
-        uint32_t clock = TStateClock;
+        cpu.sliceTStates = 100;
+        uint32_t clock = m.scheduler.tStateClock;
         cpuStep();
-        EXPECT_EQ(Z80.PC, 0x2000);
-        EXPECT_EQ(SliceTStates, 0u);         // the slice ended at once
-        EXPECT_EQ(TStateClock, clock + 104); // with the HALT's 4 T-states in it
+        EXPECT_EQ(cpu.PC, 0x2000);
+        EXPECT_EQ(cpu.sliceTStates, 0u);                 // the slice ended at once
+        EXPECT_EQ(m.scheduler.tStateClock, clock + 104); // with the HALT's 4 T-states in it
     }
-    EXPECT_EQ(Z80.RefreshCounter, 3u);
+    EXPECT_EQ(cpu.RefreshCounter, 3u);
 }
 
 TEST_F(HaltTest, InterruptReturnsBehindTheHalt) {
-    Z80.IFF1 = Z80.IFF2 = 1;
-    Z80.ImCode = 2;
+    cpu.IFF1 = cpu.IFF2 = 1;
+    cpu.ImCode = 2;
     runUntilTheInterrupt();
-    EXPECT_EQ(Z80.PC, 0x0038);
-    EXPECT_EQ(Memory.MainRam[StackTop - 2] | Memory.MainRam[StackTop - 1] << 8, 0x2001);
-    EXPECT_EQ(RunState, RunStateValue::Running);
+    EXPECT_EQ(cpu.PC, 0x0038);
+    EXPECT_EQ(memory.MainRam[StackTop - 2] | memory.MainRam[StackTop - 1] << 8, 0x2001);
+    EXPECT_EQ(m.signals.pending, 0);
 }
 
 TEST_F(HaltTest, WithInterruptsDisabledTheRequestIsDroppedAndTheHaltGoesOn) {
     runUntilTheInterrupt();
     for (int pass = 0; pass < 1000; ++pass) cpuStep();
-    EXPECT_EQ(Z80.PC, 0x2000);
-    EXPECT_EQ(Z80.SP, StackTop);
-    EXPECT_EQ(RunState, RunStateValue::Running);
+    EXPECT_EQ(cpu.PC, 0x2000);
+    EXPECT_EQ(cpu.SP, StackTop);
+    EXPECT_EQ(m.signals.pending, 0);
 }
 
 TEST_F(HaltTest, FallsThroughWhileTheDebuggerIsOpen) {
-    RunState = RunStateValue::DebuggerOpen;
-    SliceTStates = 100;
+    setDebuggerOpen(m.signals, true);
+    cpu.sliceTStates = 100;
     cpuStep();
-    EXPECT_EQ(Z80.PC, 0x2001);
-    EXPECT_EQ(SliceTStates, 0u); // the scheduler still ran once
-    EXPECT_EQ(RunState, RunStateValue::DebuggerOpen);
+    EXPECT_EQ(cpu.PC, 0x2001);
+    EXPECT_EQ(cpu.sliceTStates, 0u); // the scheduler still ran once
+    EXPECT_EQ(m.signals.pending, SignalDebugger);
     cpuStep();
-    EXPECT_EQ(Z80.PC, 0x2002);
+    EXPECT_EQ(cpu.PC, 0x2002);
 }
 
 TEST_F(HaltTest, BehindAPrefixItWaitsAsWell) {
     load(0x2000, {0xDD, 0x76});
     step(2);
-    EXPECT_EQ(Z80.PC, 0x2001); // back to the HALT byte; the next passes run it unprefixed
+    EXPECT_EQ(cpu.PC, 0x2001); // back to the HALT byte; the next passes run it unprefixed
     EXPECT_EQ(step(1), 4u);
-    EXPECT_EQ(Z80.PC, 0x2001);
+    EXPECT_EQ(cpu.PC, 0x2001);
 }
 
 TEST_F(HaltTest, AResetAfterAPrefixClearsTheIndexSelection) {
     load(0x2000, {0xDD});
-    RunState = RunStateValue::ResetRequested;
+    requestReset(m.signals);
     cpuStep();
-    EXPECT_EQ(Z80.indexSelect, IndexSelect::HL);
-    EXPECT_EQ(Z80.PC, 0x0000);
-    EXPECT_EQ(RunState, RunStateValue::Running);
+    EXPECT_EQ(cpu.indexSelect, IndexSelect::HL);
+    EXPECT_EQ(cpu.PC, 0x0000);
+    EXPECT_EQ(m.signals.pending, 0);
 }
 
 } // namespace

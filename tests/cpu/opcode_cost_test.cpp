@@ -1,7 +1,7 @@
 // Every opcode of every page: T-states (taken and not taken for the conditional ones) and the
 // refresh count, against cost tables written out from the instruction set's timing tables.
-#include "bus/ports.h"
 #include "cpu_fixture.h"
+#include "machine/ports.h"
 
 #include <algorithm>
 #include <array>
@@ -153,9 +153,9 @@ protected:
              .iy = 0x9000,
              .sp = 0xC000,
              .pc = CodeAt});
-        Z80.RefreshCounter = 0x10;
+        cpu.RefreshCounter = 0x10;
         uint64_t tStates = step(passes);
-        return {tStates, Z80.RefreshCounter - 0x10};
+        return {tStates, cpu.RefreshCounter - 0x10};
     }
 
     // Condition codes in bits 5-3 of the opcode: even ones test a flag clear, odd ones set.
@@ -208,7 +208,7 @@ TEST_F(OpcodeCostTest, EdPage) {
             EXPECT_EQ(r.tStates, static_cast<uint64_t>(expected))
                 << "ED " << op << (taken ? " repeating" : " not repeating");
             if (op == 0x4F)
-                EXPECT_EQ(Z80.RefreshCounter, 1u) << "LD R,A loads it from A";
+                EXPECT_EQ(cpu.RefreshCounter, 1u) << "LD R,A loads it from A";
             else
                 EXPECT_EQ(r.refresh, 2u) << "ED " << op;
         }
@@ -247,7 +247,7 @@ TEST_F(OpcodeCostTest, IndexedCbPage) {
             EXPECT_EQ(r.tStates, static_cast<uint64_t>(table[op].taken))
                 << int(prefix) << " CB d " << op;
             EXPECT_EQ(r.refresh, 2u) << int(prefix) << " CB d " << op;
-            EXPECT_EQ(Z80.PC, CodeAt + 4) << int(prefix) << " CB d " << op;
+            EXPECT_EQ(cpu.PC, CodeAt + 4) << int(prefix) << " CB d " << op;
         }
 }
 

@@ -1,5 +1,5 @@
-// cpuRunSlice runs exactly the passes of cpuStep: the same program from the same state gives
-// the same registers, memory and time at every slice end.
+// The slice loop runs exactly the passes of the reference step: the same program from the same
+// state gives the same registers, memory and time at every slice end.
 #include "cpu_fixture.h"
 
 #include <random>
@@ -21,21 +21,21 @@ protected:
     void randomMachine(uint32_t seed) {
         powerOn();
         std::mt19937 rng(seed);
-        for (auto& byte : Memory.MainRam) byte = static_cast<uint8_t>(rng());
-        Z80.AF = static_cast<uint16_t>(rng());
-        Z80.BC = static_cast<uint16_t>(rng());
-        Z80.DE = static_cast<uint16_t>(rng());
-        Z80.HL = static_cast<uint16_t>(rng());
-        Z80.IX = static_cast<uint16_t>(rng());
-        Z80.IY = static_cast<uint16_t>(rng());
-        Z80.SP = static_cast<uint16_t>(rng());
-        Z80.PC = static_cast<uint16_t>(rng());
+        for (auto& byte : memory.MainRam) byte = static_cast<uint8_t>(rng());
+        cpu.AF = static_cast<uint16_t>(rng());
+        cpu.BC = static_cast<uint16_t>(rng());
+        cpu.DE = static_cast<uint16_t>(rng());
+        cpu.HL = static_cast<uint16_t>(rng());
+        cpu.IX = static_cast<uint16_t>(rng());
+        cpu.IY = static_cast<uint16_t>(rng());
+        cpu.SP = static_cast<uint16_t>(rng());
+        cpu.PC = static_cast<uint16_t>(rng());
     }
 
-    static Snapshot snapshot() {
+    Snapshot snapshot() {
         uint32_t sum = 0;
-        for (uint8_t byte : Memory.MainRam) sum = sum * 31 + byte;
-        return {Z80, now(), sum};
+        for (uint8_t byte : memory.MainRam) sum = sum * 31 + byte;
+        return {cpu, now(), sum};
     }
 
     static void expectSame(const Snapshot& a, const Snapshot& b, int slice) {
@@ -66,15 +66,15 @@ TEST_F(SliceLoopTest, MatchesSinglePassesAtEverySliceEnd) {
         randomMachine(seed);
         std::vector<Snapshot> expected;
         for (int slice = 0; slice < Slices; ++slice) {
-            if (SliceTStates > SliceThreshold) schedulerSlice();
-            uint32_t clock = TStateClock;
+            if (cpu.sliceTStates > SliceThreshold) schedulerSlice(bus());
+            uint32_t clock = m.scheduler.tStateClock;
             do cpuStep();
-            while (SliceTStates <= SliceThreshold && TStateClock == clock);
+            while (cpu.sliceTStates <= SliceThreshold && m.scheduler.tStateClock == clock);
             expected.push_back(snapshot());
         }
         randomMachine(seed);
         for (int slice = 0; slice < Slices; ++slice) {
-            ASSERT_TRUE(cpuRunSlice());
+            ASSERT_TRUE(machineRunSlice(bus()));
             expectSame(snapshot(), expected[slice], slice);
         }
     }
@@ -82,19 +82,19 @@ TEST_F(SliceLoopTest, MatchesSinglePassesAtEverySliceEnd) {
 
 TEST_F(SliceLoopTest, EndsAfterAHaltRanTheScheduler) {
     load(0x2000, {0x00, 0x76});
-    Z80.PC = 0x2000;
-    EXPECT_TRUE(cpuRunSlice());
-    EXPECT_EQ(Z80.PC, 0x2001);
-    EXPECT_EQ(SliceTStates, 0u);
-    EXPECT_EQ(TStateClock, 8u);
+    cpu.PC = 0x2000;
+    EXPECT_TRUE(machineRunSlice(bus()));
+    EXPECT_EQ(cpu.PC, 0x2001);
+    EXPECT_EQ(cpu.sliceTStates, 0u);
+    EXPECT_EQ(m.scheduler.tStateClock, 8u);
 }
 
 TEST_F(SliceLoopTest, ReturnsFalseOnAQuit) {
     load(0x2000, {0x00});
-    Z80.PC = 0x2000;
-    RunState = RunStateValue::QuitRequested;
-    EXPECT_FALSE(cpuRunSlice());
-    EXPECT_EQ(Z80.PC, 0x2001); // the instruction in hand is finished first
+    cpu.PC = 0x2000;
+    requestQuit(m.signals);
+    EXPECT_FALSE(machineRunSlice(bus()));
+    EXPECT_EQ(cpu.PC, 0x2001); // the instruction in hand is finished first
 }
 
 } // namespace

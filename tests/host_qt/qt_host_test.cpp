@@ -1,5 +1,7 @@
-#include "core/machine.h"
-#include "core/run_state.h"
+#include "app/command_line.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "cpu/signals.h"
 #include "host/qt/key_map.h"
 #include "host/qt/main_window.h"
 #include "host/qt/qt_host.h"
@@ -18,7 +20,12 @@ using namespace tavelin;
 
 namespace {
 
-void noKeys(HostKey) {}
+// Takes no notice of what a pump hands over.
+struct IgnoredEvents final : HostEvents {
+    void keyDown(HostKey) override {}
+    void windowClosed() override {}
+    void timerTick() override {}
+};
 
 // Runs a test in a fresh working directory, optionally with zero-filled ROM and font images in
 // its rom folder, and goes back afterwards.
@@ -49,9 +56,10 @@ private:
 TEST(QtHost, StartsTheMachineAndQuitsOnF10) {
     WorkingDirectory directory(true);
     QtHost host;
+    Session session(host, parseCommandLine("-s50"), std::filesystem::current_path());
     QTimer::singleShot(300, [&host] { QTest::keyClick(host.mainWindow(), Qt::Key_F10); });
-    EXPECT_EQ(programEntry(host, "-s50"), ExitNormal);
-    EXPECT_EQ(RunState, RunStateValue::QuitRequested);
+    EXPECT_EQ(runSession(session), ExitNormal);
+    EXPECT_EQ(session.machine->signals.pending & (SignalQuit | SignalReset), SignalQuit);
     EXPECT_EQ(host.mainWindow(), nullptr); // destroyed at shutdown
 }
 
@@ -85,18 +93,19 @@ TEST(QtHost, WindowHasTheFixedClientSizeAndTitle) {
 
 TEST(QtHost, KeyEventsReachTheKeyStateWithALatch) {
     QtHost host;
+    IgnoredEvents events;
     ASSERT_TRUE(host.openMainWindow("test"));
     QTest::keyPress(host.mainWindow(), Qt::Key_A);
-    host.pumpEvents(noKeys);
+    host.pumpEvents(events);
     EXPECT_TRUE(host.keyDown(HostKey::A));
     EXPECT_TRUE(host.keyDown(HostKey::A)); // still held
     QTest::keyRelease(host.mainWindow(), Qt::Key_A);
-    host.pumpEvents(noKeys);
+    host.pumpEvents(events);
     EXPECT_FALSE(host.keyDown(HostKey::A));
 
     // Pressed and released between two queries: the next query still sees it once.
     QTest::keyClick(host.mainWindow(), Qt::Key_Space);
-    host.pumpEvents(noKeys);
+    host.pumpEvents(events);
     EXPECT_TRUE(host.keyDown(HostKey::Space));
     EXPECT_FALSE(host.keyDown(HostKey::Space));
     host.closeMainWindow();
@@ -122,12 +131,25 @@ TEST(QtHost, PresentsIndexedPixelsThroughThePaletteIntoTheWindowImage) {
 }
 
 TEST(QtHost, ClosingTheWindowAsksToQuit) {
-    QtHost host;
-    ASSERT_TRUE(host.openMainWindow("test"));
-    RunState = RunStateValue::Running;
-    host.mainWindow()->close();
-    EXPECT_EQ(RunState, RunStateValue::QuitRequested);
-    host.closeMainWindow();
+    // The window closes while a pump handles the window's events, as a click on its close
+    // button does, or between two pumps (in the message box of a reset, say); the close of the
+    // second kind is handed over at the next pump.
+    for (bool duringPump : {true, false}) {
+        QtHost host;
+        ASSERT_TRUE(host.openMainWindow("test"));
+        Signals controls{};
+        MainWindowEvents events(controls);
+        MainWindow* window = host.mainWindow();
+        if (duringPump)
+            QMetaObject::invokeMethod(
+                window, [window] { window->close(); }, Qt::QueuedConnection);
+        else
+            window->close();
+        EXPECT_EQ(controls.pending, 0) << "during a pump: " << duringPump;
+        host.pumpEvents(events);
+        EXPECT_EQ(controls.pending, SignalQuit) << "during a pump: " << duringPump;
+        host.closeMainWindow();
+    }
 }
 
 TEST(KeyMap, UsesThePhysicalPositionWhenTheEventHasOne) {

@@ -1,11 +1,9 @@
 #include "tests/support/cpm_program.h"
 
-#include "bus/page_table.h"
-#include "bus/scheduler.h"
-#include "core/machine.h"
-#include "cpu/cpu_run.h"
+#include "cpu/cpu_loop.h"
 #include "cpu/z80_state.h"
-#include "host/headless/headless_host.h"
+#include "machine/machine_bus.h"
+#include "tests/support/test_machine.h"
 
 #include <algorithm>
 #include <fstream>
@@ -75,41 +73,39 @@ int finishedTests(const std::string& output) {
 // takes off again so that the count is the program's own.
 CpmRun runCpmOnTavelin(const std::vector<uint8_t>& program, int maxTests) {
     constexpr uint8_t Halt = 0x76;
-    HeadlessHost host;
-    machinePowerOn(); // every page Ram on MainRam, as before the first reset
-    HostServices* previousHost = Host;
-    Host = &host;
-    schedulerStart();
-    layOut(Memory.MainRam, program);
-    Memory.MainRam[0x0000] = Halt;
-    Memory.MainRam[BdosReturn] = Halt;
-    Memory.MainRam[BdosReturn + 1] = 0xC9;
-    cpuReset();
-    Z80.PC = LoadAddress;
+    TestMachine t; // every page Ram on MainRam, as before the first reset
+    Machine& m = *t.machine;
+    Z80State& z = m.cpu;
+    uint8_t* ram = m.memory.MainRam;
+    layOut(ram, program);
+    ram[0x0000] = Halt;
+    ram[BdosReturn] = Halt;
+    ram[BdosReturn + 1] = 0xC9;
+    cpuReset(z);
+    z.PC = LoadAddress;
 
     CpmRun run;
     uint32_t lastNow = 0;
     uint64_t haltsRun = 0;
     for (;;) {
-        cpuRunSlice();
+        machineRunSlice(t.bus());
         ++run.instructions;
-        uint32_t now = TStateClock + SliceTStates; // wraps at 32 bits: gathered every slice
+        uint32_t now = m.scheduler.tStateClock + z.sliceTStates; // wraps: gathered every slice
         run.tStates += now - lastNow;
         lastNow = now;
-        bool haltRan = SliceTStates == 0; // a slice that ends normally has gone past 227
-        if (Z80.PC == BdosReturn) {
+        bool haltRan = z.sliceTStates == 0; // a slice that ends normally has gone past 227
+        if (z.PC == BdosReturn) {
             haltsRun += haltRan;
-            bdos(Memory.MainRam, Z80.C, Z80.DE, Z80.E, run.output);
-            Z80.PC = BdosReturn + 1;
+            bdos(ram, z.C, z.DE, z.E, run.output);
+            z.PC = BdosReturn + 1;
             if (enough(run.output, maxTests)) break;
-        } else if (Z80.PC == 0x0000) {
+        } else if (z.PC == 0x0000) {
             haltsRun += haltRan;
             run.finished = true;
             break;
         }
     }
     run.tStates -= 4 * haltsRun;
-    Host = previousHost;
     return run;
 }
 

@@ -5,13 +5,10 @@
 // is covered evenly; repeating block instructions are left to repeat for a while. What this
 // processor defines differently from the published instruction set is masked, each mask with
 // its rule (see differenceMask below); nothing else is.
-#include "bus/page_table.h"
-#include "bus/scheduler.h"
-#include "core/machine.h"
-#include "core/run_state.h"
-#include "cpu/cpu_run.h"
+#include "cpu/cpu_loop.h"
 #include "cpu/z80_state.h"
-#include "host/headless/headless_host.h"
+#include "machine/machine_bus.h"
+#include "tests/support/test_machine.h"
 
 #include <z80ex/z80ex.h>
 
@@ -86,59 +83,47 @@ std::set<int> bcdSubtractionStates() {
 class Z80exDifferential : public ::testing::Test {
 protected:
     void SetUp() override {
-        machinePowerOn();
-        Host = &host;
-        schedulerStart();
-        SliceThreshold = 0xFFFFFFFF; // no slice ends: device time stands still
         reference = std::make_unique<Reference>();
         cpu = z80ex_create(readMemory, reference.get(), writeMemory, reference.get(), readPort,
                            reference.get(), writePort, reference.get(), readVector, nullptr);
     }
-    void TearDown() override {
-        z80ex_destroy(cpu);
-        SliceThreshold = DefaultSliceThreshold;
-        Host = nullptr;
-    }
+    void TearDown() override { z80ex_destroy(cpu); }
 
     void randomState() {
-        for (auto& byte : Memory.MainRam) byte = static_cast<uint8_t>(rng());
-        std::memcpy(reference->memory, Memory.MainRam, sizeof reference->memory);
-        cpuReset();
-        Z80.AF = word();
-        Z80.BC = word();
-        Z80.DE = word();
-        Z80.HL = word();
-        Z80.AF_ = word();
-        Z80.BC_ = word();
-        Z80.DE_ = word();
-        Z80.HL_ = word();
-        Z80.IX = word();
-        Z80.IY = word();
-        Z80.SP = word();
-        Z80.PC = word();
-        Z80.I = static_cast<uint8_t>(rng());
+        for (auto& byte : m.memory.MainRam) byte = static_cast<uint8_t>(rng());
+        std::memcpy(reference->memory, m.memory.MainRam, sizeof reference->memory);
+        cpuReset(z);
+        z.AF = word();
+        z.BC = word();
+        z.DE = word();
+        z.HL = word();
+        z.AF_ = word();
+        z.BC_ = word();
+        z.DE_ = word();
+        z.HL_ = word();
+        z.IX = word();
+        z.IY = word();
+        z.SP = word();
+        z.PC = word();
+        z.I = static_cast<uint8_t>(rng());
         uint8_t r = static_cast<uint8_t>(rng());
-        Z80.RefreshCounter = r;
-        Z80.RLatch = r;
-        Z80.IFF1 = Z80.IFF2 = rng() & 1;
-        Z80.ImCode = rng() & 3;
-        RunState = RunStateValue::Running;
+        z.RefreshCounter = r;
+        z.RLatch = r;
+        z.IFF1 = z.IFF2 = rng() & 1;
+        z.ImCode = rng() & 3;
+        m.signals = Signals{};
         syncReference();
     }
 
     // Gives z80ex this processor's registers: after a masked difference both go on alike.
     void syncReference() {
-        uint8_t r = registerR();
+        uint8_t r = registerR(z);
         const std::pair<Z80_REG_T, uint16_t> registers[] = {
-            {regAF, Z80.AF},     {regBC, Z80.BC},
-            {regDE, Z80.DE},     {regHL, Z80.HL},
-            {regAF_, Z80.AF_},   {regBC_, Z80.BC_},
-            {regDE_, Z80.DE_},   {regHL_, Z80.HL_},
-            {regIX, Z80.IX},     {regIY, Z80.IY},
-            {regSP, Z80.SP},     {regPC, Z80.PC},
-            {regI, Z80.I},       {regR, r},
-            {regR7, r},          {regIM, referenceIm(Z80.ImCode)},
-            {regIFF1, Z80.IFF1}, {regIFF2, Z80.IFF2},
+            {regAF, z.AF},     {regBC, z.BC},     {regDE, z.DE},   {regHL, z.HL},
+            {regAF_, z.AF_},   {regBC_, z.BC_},   {regDE_, z.DE_}, {regHL_, z.HL_},
+            {regIX, z.IX},     {regIY, z.IY},     {regSP, z.SP},   {regPC, z.PC},
+            {regI, z.I},       {regR, r},         {regR7, r},      {regIM, referenceIm(z.ImCode)},
+            {regIFF1, z.IFF1}, {regIFF2, z.IFF2},
         };
         for (auto [reg, value] : registers) z80ex_set_reg(cpu, reg, value);
     }
@@ -199,8 +184,8 @@ protected:
         if (!in.cbPage && !in.edPage && (in.op == 0xDB || in.op == 0xD3))
             in.bytes[in.opcodeAt + 1] = port;
         if (isPortViaC(in)) {
-            Z80.C = port;
-            z80ex_set_reg(cpu, regBC, Z80.BC);
+            z.C = port;
+            z80ex_set_reg(cpu, regBC, z.BC);
         }
     }
 
@@ -208,16 +193,16 @@ protected:
         return in.edPage && (in.op & 0xF4) == 0xB0; // LDIR .. OTIR, LDDR .. OTDR
     }
 
-    static bool unchanged(const Instruction& in, uint16_t at) {
+    bool unchanged(const Instruction& in, uint16_t at) {
         for (int i = 0; i < in.length; ++i)
-            if (Memory.MainRam[static_cast<uint16_t>(at + i)] != in.bytes[i]) return false;
+            if (m.memory.MainRam[static_cast<uint16_t>(at + i)] != in.bytes[i]) return false;
         return true;
     }
 
     void place(const Instruction& in, uint16_t at) {
         for (int i = 0; i < in.length; ++i) {
             auto address = static_cast<uint16_t>(at + i);
-            Memory.MainRam[address] = in.bytes[i];
+            m.memory.MainRam[address] = in.bytes[i];
             reference->memory[address] = in.bytes[i];
         }
     }
@@ -260,7 +245,7 @@ protected:
     void copiedRegister(const Instruction& in, uint16_t& af, uint16_t& bc, uint16_t& de,
                         uint16_t& hl) const {
         if (!in.cbPage || !in.prefix || (in.op & 0xC0) != 0x40 || (in.op & 7) == 6) return;
-        uint16_t index = in.prefix == 0xDD ? Z80.IX : Z80.IY;
+        uint16_t index = in.prefix == 0xDD ? z.IX : z.IY;
         auto d = static_cast<int8_t>(in.bytes[in.opcodeAt + 1]);
         uint8_t tested = reference->memory[static_cast<uint16_t>(index + d)];
         switch (in.op & 7) {
@@ -281,7 +266,9 @@ protected:
         return out.str();
     }
 
-    HeadlessHost host;
+    tavelin::testing::TestMachine t;
+    Machine& m = *t.machine;
+    Z80State& z = m.cpu;
     std::unique_ptr<Reference> reference;
     Z80EX_CONTEXT* cpu = nullptr;
     std::mt19937_64 rng{20261222};
@@ -301,7 +288,7 @@ TEST_F(Z80exDifferential, AgreesOnRandomInstructionsFromEveryPage) {
         uint16_t lastStart = 0;
         int repeats = 0;
         for (int step = 0; step < StepsPerRun && failures.size() < 10; ++step) {
-            uint16_t start = Z80.PC;
+            uint16_t start = z.PC;
             if (step > 0 && start == lastStart && isRepeatingBlock(in) && unchanged(in, start) &&
                 repeats < MaxRepeats) {
                 ++repeats; // a block instruction repeats in place
@@ -312,12 +299,13 @@ TEST_F(Z80exDifferential, AgreesOnRandomInstructionsFromEveryPage) {
                 place(in, start);
             }
             lastStart = start;
-            uint8_t aBefore = Z80.A, fBefore = Z80.F;
+            uint8_t aBefore = z.A, fBefore = z.F;
 
-            SliceTStates = 0;
-            do cpuStep();
-            while (Z80.indexSelect != IndexSelect::HL);
-            uint32_t ours = SliceTStates;
+            // Cleared before every instruction, the slice never ends: device time stands still.
+            z.sliceTStates = 0;
+            do machineStep(t.bus());
+            while (z.indexSelect != IndexSelect::HL);
+            uint32_t ours = z.sliceTStates;
 
             reference->portAccesses = 0;
             int theirs = z80ex_step(cpu);
@@ -337,30 +325,30 @@ TEST_F(Z80exDifferential, AgreesOnRandomInstructionsFromEveryPage) {
             };
             uint16_t theirBc = reg(regBC), theirDe = reg(regDE), theirHl = reg(regHL);
             copiedRegister(in, theirAf, theirBc, theirDe, theirHl);
-            if (mask.a) check("A", Z80.A, theirAf >> 8);
-            check("F", Z80.F & mask.flags, (theirAf & 0xFF) & mask.flags);
-            check("BC", Z80.BC, theirBc);
-            check("DE", Z80.DE, theirDe);
-            check("HL", Z80.HL, theirHl);
-            check("AF'", Z80.AF_, reg(regAF_));
-            check("BC'", Z80.BC_, reg(regBC_));
-            check("DE'", Z80.DE_, reg(regDE_));
-            check("HL'", Z80.HL_, reg(regHL_));
-            check("IX", Z80.IX, reg(regIX));
-            check("IY", Z80.IY, reg(regIY));
-            check("SP", Z80.SP, reg(regSP));
-            check("PC", Z80.PC, reg(regPC));
-            check("I", Z80.I, reg(regI));
-            check("R", registerR(), theirR);
-            check("IFF1", Z80.IFF1, reg(regIFF1));
-            check("IFF2", Z80.IFF2, reg(regIFF2));
-            check("IM", referenceIm(Z80.ImCode), reg(regIM));
+            if (mask.a) check("A", z.A, theirAf >> 8);
+            check("F", z.F & mask.flags, (theirAf & 0xFF) & mask.flags);
+            check("BC", z.BC, theirBc);
+            check("DE", z.DE, theirDe);
+            check("HL", z.HL, theirHl);
+            check("AF'", z.AF_, reg(regAF_));
+            check("BC'", z.BC_, reg(regBC_));
+            check("DE'", z.DE_, reg(regDE_));
+            check("HL'", z.HL_, reg(regHL_));
+            check("IX", z.IX, reg(regIX));
+            check("IY", z.IY, reg(regIY));
+            check("SP", z.SP, reg(regSP));
+            check("PC", z.PC, reg(regPC));
+            check("I", z.I, reg(regI));
+            check("R", registerR(z), theirR);
+            check("IFF1", z.IFF1, reg(regIFF1));
+            check("IFF2", z.IFF2, reg(regIFF2));
+            check("IM", referenceIm(z.ImCode), reg(regIM));
             check("T-states", ours, static_cast<unsigned>(theirs));
-            if (std::memcmp(Memory.MainRam, reference->memory, sizeof reference->memory) != 0) {
+            if (std::memcmp(m.memory.MainRam, reference->memory, sizeof reference->memory) != 0) {
                 for (int a = 0; a < 65536; ++a)
-                    if (Memory.MainRam[a] != reference->memory[a]) {
+                    if (m.memory.MainRam[a] != reference->memory[a]) {
                         check("memory at", a, a);
-                        diff << " memory[" << std::hex << a << "] ours " << int(Memory.MainRam[a])
+                        diff << " memory[" << std::hex << a << "] ours " << int(m.memory.MainRam[a])
                              << " z80ex " << int(reference->memory[a]);
                         break;
                     }

@@ -35,8 +35,8 @@ std::vector<Result> results(const std::string& output) {
 // with N = 1, H = 0, C = 0 becomes 0x40 with C = 0, where the published instruction set sets C.
 // Every other test must pass.
 TEST(Zexdoc, PassesEveryTestButTheDaaOneWithAPinnedTStateCount) {
-    auto program = readProgram(TAVELIN_SHARED_DIR "/z80/zexdoc.com");
-    if (!program) GTEST_SKIP() << "zexdoc.com not found in " TAVELIN_SHARED_DIR "/z80";
+    auto program = readProgram(TAVELIN_TEST_DATA_DIR "/z80/zexdoc.com");
+    ASSERT_TRUE(program) << "zexdoc.com not found in " TAVELIN_TEST_DATA_DIR "/z80";
 
     CpmRun run = runCpmOnTavelin(*program);
     ASSERT_TRUE(run.finished) << run.output;

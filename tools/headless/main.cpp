@@ -1,9 +1,5 @@
-#include "core/machine.h"
-#include "core/main_window.h"
-#include "core/run_state.h"
-#include "core/settings.h"
+#include "app/program.h"
 #include "host/headless/headless_host.h"
-#include "host/host_services.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,0 +1,27 @@
+#include "app/main_window.h"
+
+#include "app/settings.h"
+
+namespace tavelin {
+
+void MainWindowEvents::keyDown(HostKey key) {
+    if (key == HostKey::F10) requestQuit(signals_);
+    if (key == HostKey::F11) requestReset(signals_);
+}
+
+void MainWindowEvents::windowClosed() {
+    requestQuit(signals_);
+}
+
+bool createMainWindow(HostServices& host, int refreshRate) {
+    if (!host.openMainWindow(MainWindowTitle)) return false;
+    host.startTimer(repaintPeriodMs(refreshRate));
+    return true;
+}
+
+void destroyMainWindow(HostServices& host) {
+    host.stopTimer();
+    host.closeMainWindow();
+}
+
+} // namespace tavelin

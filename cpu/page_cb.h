@@ -1,0 +1,119 @@
+#pragma once
+
+#include "cpu/alu.h"
+#include "cpu/opcode_cases.h"
+#include "cpu/operands.h"
+
+namespace tavelin {
+
+// CB page: bits 7-6 the group, bits 5-3 the shift kind or bit number, bits 2-0 the operand
+// B C D E H L (HL) A.
+// | group | instruction                          | register | (HL) |
+// |-------|--------------------------------------|----------|------|
+// | 00    | RLC RRC RL RR SLA SRA SLL SRL        | 8        | 15   |
+// | 01    | BIT b (bits 5 and 3 from the operand)| 8        | 12   |
+// | 10    | RES b                                | 8        | 15   |
+// | 11    | SET b                                | 8        | 15   |
+// The costs include the CB byte. Operations on (HL) read the byte and write the result back.
+
+namespace cb {
+
+template <int Group, int Y> inline uint8_t operate(Z80State& z, uint8_t value) {
+    if constexpr (Group == 0)
+        return shift<Y>(z, value);
+    else if constexpr (Group == 2)
+        return static_cast<uint8_t>(value & ~(1 << Y));
+    else
+        return static_cast<uint8_t>(value | 1 << Y);
+}
+
+template <int Opcode, class Bus> inline void execute(Bus& b) {
+    Z80State& z = b.z80();
+    constexpr int Group = Opcode >> 6;
+    constexpr int Y = (Opcode >> 3) & 7;
+    constexpr int Z = Opcode & 7;
+    if constexpr (Z == 6) {
+        z.sliceTStates += Group == 1 ? 12 : 15;
+        uint16_t address = z.HL;
+        uint8_t value = b.read(address);
+        if constexpr (Group == 1)
+            bitTest(z, Y, value);
+        else
+            b.write(address, operate<Group, Y>(z, value));
+    } else {
+        z.sliceTStates += 8;
+        uint8_t& r = reg8<IndexSelect::HL, Z>(z);
+        if constexpr (Group == 1)
+            bitTest(z, Y, r);
+        else
+            r = operate<Group, Y>(z, r);
+    }
+}
+
+// The shift of kind 0-7 chosen at run time, for the indexed forms.
+inline uint8_t shiftOfKind(Z80State& z, int kind, uint8_t value) {
+    switch (kind) {
+    case 0: return shift<0>(z, value);
+    case 1: return shift<1>(z, value);
+    case 2: return shift<2>(z, value);
+    case 3: return shift<3>(z, value);
+    case 4: return shift<4>(z, value);
+    case 5: return shift<5>(z, value);
+    case 6: return shift<6>(z, value);
+    default: return shift<7>(z, value);
+    }
+}
+
+// Register field 0-5 and 7 of an indexed CB operation: the real B C D E H L A.
+inline uint8_t& registerOfField(Z80State& z, int field) {
+    switch (field) {
+    case 0: return z.B;
+    case 1: return z.C;
+    case 2: return z.D;
+    case 3: return z.E;
+    case 4: return z.H;
+    case 5: return z.L;
+    default: return z.A;
+    }
+}
+
+} // namespace cb
+
+#define TAVELIN_CB_CASE(n)                                                                         \
+    case n: cb::execute<n>(b); break;
+
+template <class Bus> void executeCbPage(Bus& b) {
+    Z80State& z = b.z80();
+    uint8_t opcode = fetchByte(b, z.PC);
+    ++z.RefreshCounter;
+    switch (opcode) { TAVELIN_CASES_256(TAVELIN_CB_CASE) }
+}
+
+#undef TAVELIN_CB_CASE
+
+// DD CB d op, FD CB d op: the displacement and then the operation byte, neither counted as a
+// fetch. The operand is always (IX+d): shifts, RES and SET cost 23 with the prefix and write
+// back, BIT costs 20. With bits 2-0 other than 6 the result (for BIT the tested byte) is also
+// copied into that register.
+template <class Bus> void executeIndexedCbPage(Bus& b, uint16_t base) {
+    Z80State& z = b.z80();
+    auto displacement = static_cast<int8_t>(b.read(z.PC));
+    uint8_t opcode = b.read(static_cast<uint16_t>(z.PC + 1));
+    z.PC += 2;
+    int group = opcode >> 6;
+    int y = (opcode >> 3) & 7;
+    int field = opcode & 7;
+    z.sliceTStates += group == 1 ? 16 : 19;
+    auto address = static_cast<uint16_t>(base + displacement);
+    uint8_t value = b.read(address);
+    switch (group) {
+    case 0: value = cb::shiftOfKind(z, y, value); break;
+    case 1: bitTest(z, y, value); break;
+    case 2: value = static_cast<uint8_t>(value & ~(1 << y)); break;
+    default: value = static_cast<uint8_t>(value | 1 << y); break;
+    }
+    if (group != 1) b.write(address, value);
+    if (field != 6) cb::registerOfField(z, field) = value;
+}
+
+} // namespace tavelin

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "cpu/alu.h"
+#include "cpu/opcode_cases.h"
+#include "cpu/operands.h"
+
+namespace tavelin {
+
+// ED page. The ED byte counts as a fetch; a DD or FD before ED has no effect on it. Costs
+// include the ED byte; IN and OUT add their port's wait T-states after the access. The port
+// of the (C) forms has C as its low byte and B as its high byte.
+// | opcode (z = bits 2-0)   | instruction                              | T-states          |
+// |-------------------------|------------------------------------------|-------------------|
+// | 40-78 z=0               | IN r,(C) (70: flags only)                | 12 + wait         |
+// | 41-79 z=1               | OUT (C),r (71: OUT (C),0)                | 12 + wait         |
+// | 42-72 z=2 / 4A-7A z=2   | SBC HL,rr / ADC HL,rr                    | 15                |
+// | 43-73 z=3 / 4B-7B z=3   | LD (nn),rr / LD rr,(nn)                  | 20                |
+// | 44-7C z=4               | NEG                                      | 8                 |
+// | 45 / 4D / 55-7D z=5     | RETN (IFF1 = IFF2) / RETI / return       | 14                |
+// | 46-7E z=6               | IM: ImCode = bits 4-3                    | 8                 |
+// | 47 4F 57 5F             | LD I,A  LD R,A  LD A,I  LD A,R           | 9                 |
+// | 67 6F                   | RRD  RLD                                 | 18                |
+// | A0-A3 A8-AB B0-B3 B8-BB | block transfer, compare, input, output   | 16, 21 repeating  |
+// | FA FB FC FD             | cassette traps                           | 8                 |
+// | all others              | no operation                             | 8                 |
+// The block input and output forms add their port's wait T-states as well.
+
+namespace ed {
+
+// S, Z, 5, 3 from A, H = N = 0, P/V = IFF2, C kept: LD A,I and LD A,R.
+inline void loadedFromSpecialRegister(Z80State& z, uint8_t value) {
+    z.A = value;
+    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(value) | (z.IFF2 ? FlagPV : 0));
+}
+
+// RRD and RLD: S, Z, 5, 3 and parity from A, H = N = 0, C kept.
+template <class Bus> void digitsRotated(Bus& b, uint8_t memoryByte, uint8_t lowDigitOfA) {
+    Z80State& z = b.z80();
+    b.write(z.HL, memoryByte);
+    z.A = static_cast<uint8_t>((z.A & 0xF0) | lowDigitOfA);
+    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53p(z.A));
+}
+
+// Block instructions: Step +1 for the I forms, -1 for the D forms. A repeating form that goes
+// on sets PC back to its ED byte and costs 21, so every iteration is a pass of the loop.
+inline void repeatBlock(Z80State& z) {
+    z.PC -= 2;
+}
+
+// LDI LDD LDIR LDDR: S, Z, C kept, 5 and 3 from the byte moved, H = N = 0, P/V = (BC != 0).
+template <int Step, bool Repeat, class Bus> void blockLoad(Bus& b) {
+    Z80State& z = b.z80();
+    bool repeats = Repeat && z.BC != 1;
+    z.sliceTStates += repeats ? 21 : 16;
+    uint8_t value = b.read(z.HL);
+    b.write(z.DE, value);
+    z.HL += Step;
+    z.DE += Step;
+    --z.BC;
+    z.F = static_cast<uint8_t>((z.F & (FlagS | FlagZ | FlagC)) | (value & Flags53) |
+                               (z.BC != 0 ? FlagPV : 0));
+    if (repeats) repeatBlock(z);
+}
+
+// CPI CPD CPIR CPDR: S, Z, 5, 3 from A - byte, H = borrow from bit 4, P/V = (BC != 0), N = 1,
+// C kept. The repeating forms stop at a match or when BC runs out.
+template <int Step, bool Repeat, class Bus> void blockCompare(Bus& b) {
+    Z80State& z = b.z80();
+    z.sliceTStates += 16;
+    uint8_t value = b.read(z.HL);
+    auto difference = static_cast<uint8_t>(z.A - value);
+    z.HL += Step;
+    --z.BC;
+    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(difference) |
+                               ((z.A & 0x0F) < (value & 0x0F) ? FlagH : 0) |
+                               (z.BC != 0 ? FlagPV : 0) | FlagN);
+    if (Repeat && z.BC != 0 && difference != 0) {
+        z.sliceTStates += 5;
+        repeatBlock(z);
+    }
+}
+
+// INI IND INIR INDR: B counts down first and is the port's high byte. S, 5, 3 from B,
+// Z = (B = 0), H = C = 0, N = 1, P/V = bit 2 of parity(B) XOR C (IND: XOR 4 as well).
+template <int Step, bool Repeat, class Bus> void blockInput(Bus& b) {
+    Z80State& z = b.z80();
+    --z.B;
+    bool repeats = Repeat && z.B != 0;
+    z.sliceTStates += repeats ? 21 : 16;
+    uint16_t result = b.in(z.C, z.B);
+    z.sliceTStates += result >> 8;
+    b.write(z.HL, static_cast<uint8_t>(result));
+    z.HL += Step;
+    uint8_t parity = ParityTable[z.B] ^ z.C ^ (Step < 0 ? FlagPV : 0);
+    z.F = static_cast<uint8_t>(flagsSz53(z.B) | FlagN | (parity & FlagPV));
+    if (repeats) repeatBlock(z);
+}
+
+// OUTI OUTD OTIR OTDR: the byte is read, B counts down, then the output with the new B as the
+// port's high byte. S, 5, 3 from B, Z = (B = 0), H = N = 1, P/V = 0, C kept.
+template <int Step, bool Repeat, class Bus> void blockOutput(Bus& b) {
+    Z80State& z = b.z80();
+    bool repeats = Repeat && z.B != 1;
+    z.sliceTStates += repeats ? 21 : 16;
+    uint8_t value = b.read(z.HL);
+    --z.B;
+    z.sliceTStates += b.out(z.C, z.B, value);
+    z.HL += Step;
+    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(z.B) | FlagH | FlagN);
+    if (repeats) repeatBlock(z);
+}
+
+// The cassette traps move whole blocks between host files and memory in no emulated time; C
+// reports a failure.
+template <class Bus> void cassetteTrap(Bus& b, int trap) {
+    Z80State& z = b.z80();
+    z.sliceTStates += 8;
+    if (b.cassetteTrap(trap))
+        z.F &= static_cast<uint8_t>(~FlagC);
+    else
+        z.F |= FlagC;
+}
+
+template <int Opcode, class Bus> inline void execute(Bus& b) {
+    Z80State& z = b.z80();
+    constexpr int Top = Opcode >> 6;
+    constexpr int Y = (Opcode >> 3) & 7;
+    constexpr int Z = Opcode & 7;
+    constexpr int P = Y >> 1;
+    constexpr bool Q = Y & 1;
+    constexpr int Step = Y & 1 ? -1 : 1;
+    constexpr bool Repeat = Y >= 6;
+    if constexpr (Top == 1 && Z == 0) {
+        z.sliceTStates += 12;
+        uint16_t result = b.in(z.C, z.B);
+        z.sliceTStates += result >> 8;
+        auto data = static_cast<uint8_t>(result);
+        z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53p(data));
+        if constexpr (Y != 6) reg8<IndexSelect::HL, Y>(z) = data;
+    } else if constexpr (Top == 1 && Z == 1) {
+        z.sliceTStates += 12;
+        uint8_t value = 0;
+        if constexpr (Y != 6) value = reg8<IndexSelect::HL, Y>(z);
+        z.sliceTStates += b.out(z.C, z.B, value);
+    } else if constexpr (Top == 1 && Z == 2) {
+        z.sliceTStates += 15;
+        uint16_t operand = pairWithSp<IndexSelect::HL, P>(z);
+        z.HL = Q ? aluAdc16(z, z.HL, operand) : aluSbc16(z, z.HL, operand);
+    } else if constexpr (Top == 1 && Z == 3) {
+        z.sliceTStates += 20;
+        uint16_t address = fetchWord(b, z.PC);
+        if constexpr (Q)
+            pairWithSp<IndexSelect::HL, P>(z) = b.read16(address);
+        else
+            b.write16(address, pairWithSp<IndexSelect::HL, P>(z));
+    } else if constexpr (Top == 1 && Z == 4) {
+        z.sliceTStates += 8;
+        uint8_t value = z.A;
+        z.A = 0;
+        z.A = aluSubtract(z, value, 0);
+    } else if constexpr (Top == 1 && Z == 5) {
+        z.sliceTStates += 14;
+        if constexpr (Y == 0) z.IFF1 = z.IFF2;
+        z.PC = pop(b);
+    } else if constexpr (Top == 1 && Z == 6) {
+        z.sliceTStates += 8;
+        z.ImCode = Y & 3;
+    } else if constexpr (Top == 1 && Z == 7 && Y < 4) {
+        z.sliceTStates += 9;
+        if constexpr (Y == 0)
+            z.I = z.A;
+        else if constexpr (Y == 1)
+            z.RefreshCounter = z.RLatch = z.A;
+        else if constexpr (Y == 2)
+            loadedFromSpecialRegister(z, z.I);
+        else
+            loadedFromSpecialRegister(z, z.RLatch = registerR(z));
+    } else if constexpr (Top == 1 && Z == 7 && Y < 6) {
+        z.sliceTStates += 18;
+        uint8_t m = b.read(z.HL);
+        if constexpr (Y == 4)
+            digitsRotated(b, static_cast<uint8_t>(z.A << 4 | m >> 4), m & 0x0F);
+        else
+            digitsRotated(b, static_cast<uint8_t>(m << 4 | (z.A & 0x0F)), m >> 4);
+    } else if constexpr (Top == 2 && Y >= 4 && Z == 0) {
+        blockLoad<Step, Repeat>(b);
+    } else if constexpr (Top == 2 && Y >= 4 && Z == 1) {
+        blockCompare<Step, Repeat>(b);
+    } else if constexpr (Top == 2 && Y >= 4 && Z == 2) {
+        blockInput<Step, Repeat>(b);
+    } else if constexpr (Top == 2 && Y >= 4 && Z == 3) {
+        blockOutput<Step, Repeat>(b);
+    } else if constexpr (Opcode == 0xFA) {
+        cassetteTrap(b, 0);
+    } else if constexpr (Opcode == 0xFB) {
+        cassetteTrap(b, 1);
+    } else if constexpr (Opcode == 0xFC) {
+        cassetteTrap(b, 2);
+    } else if constexpr (Opcode == 0xFD) {
+        cassetteTrap(b, 3);
+    } else {
+        z.sliceTStates += 8;
+    }
+}
+
+} // namespace ed
+
+#define TAVELIN_ED_CASE(n)                                                                         \
+    case n: ed::execute<n>(b); break;
+
+template <class Bus> void executeEdPage(Bus& b) {
+    Z80State& z = b.z80();
+    uint8_t opcode = fetchByte(b, z.PC);
+    ++z.RefreshCounter;
+    switch (opcode) { TAVELIN_CASES_256(TAVELIN_ED_CASE) }
+}
+
+#undef TAVELIN_ED_CASE
+
+} // namespace tavelin

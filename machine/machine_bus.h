@@ -1,0 +1,72 @@
+#pragma once
+
+#include "cpu/z80_bus.h"
+#include "machine/machine.h"
+#include "machine/machine_links.h"
+#include "machine/machine_reset.h"
+#include "machine/memory_map.h"
+#include "machine/ports.h"
+#include "machine/scheduler.h"
+
+#include <cstdint>
+
+namespace tavelin {
+
+// A machine at work: its state and its links. This is the bus the processor runs on; every
+// wiring function takes it by value (two references), so that the processor loop keeps it in
+// registers.
+struct MachineBus {
+    Machine& m;
+    MachineLinks& links;
+
+    Z80State& z80() { return m.cpu; }
+    Signals& signals() { return m.signals; }
+
+    // Every byte goes through the page of its own address.
+    uint8_t read(uint16_t address) {
+        const Page& page = m.pages[address >> 12];
+        if (static_cast<int32_t>(page.kind) & 2) [[unlikely]]
+            return mappedRead(*this, address);
+        return m.memory.bytes()[page.window + (address & 0xFFF)];
+    }
+
+    void write(uint16_t address, uint8_t value) {
+        const Page& page = m.pages[address >> 12];
+        switch (page.kind) {
+        case PageKind::Ram: m.memory.bytes()[page.window + (address & 0xFFF)] = value; return;
+        case PageKind::Mapped: mappedWrite(*this, address, value); return;
+        case PageKind::ReadOnly: return;
+        }
+    }
+
+    // A word reads its high byte (at address + 1, wrapping at 0xFFFF) before its low byte.
+    uint16_t read16(uint16_t address) {
+        uint8_t high = read(static_cast<uint16_t>(address + 1));
+        uint8_t low = read(address);
+        return static_cast<uint16_t>(high << 8 | low);
+    }
+
+    // A word writes its low byte first, then the high byte at address + 1.
+    void write16(uint16_t address, uint16_t value) {
+        write(address, static_cast<uint8_t>(value));
+        write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
+    }
+
+    uint16_t in(uint8_t port, uint8_t high) { return ioIn(*this, port, high); }
+    uint8_t out(uint8_t port, uint8_t high, uint8_t value) {
+        return ioOut(*this, port, high, value);
+    }
+
+    void endSlice() { schedulerSlice(*this); }
+    void reset() { machineReset(*this); }
+    bool cassetteTrap(int trap);
+};
+
+static_assert(Z80Bus<MachineBus>);
+
+// The processor on the machine: the reference step, the fast slice loop and the whole loop.
+bool machineStep(MachineBus bus);
+bool machineRunSlice(MachineBus bus);
+void machineRun(MachineBus bus, uint16_t pc, uint16_t sp);
+
+} // namespace tavelin

@@ -1,0 +1,103 @@
+#include "machine/ports.h"
+
+#include "devices/keyboard_matrix.h"
+#include "devices/pio.h"
+#include "devices/printer.h"
+#include "machine/machine_bus.h"
+#include "machine/memory_map.h"
+#include "machine/system_devices.h"
+
+namespace tavelin {
+
+namespace {
+
+constexpr uint16_t SysDeviceBase = 0xE000;
+constexpr uint8_t JoystickDisable = 0x10; // 8255 port A bit 4
+
+// IN CE: the display status byte, built at the moment of the read. A slice stands for one scan
+// line of 228 T-states: bits 5 (horizontal sync) and 7 (horizontal blanking) read 0 for its
+// first 30 and 50 T-states. The 21-tick cycle of the PIO interrupt stands for a frame: bits 4
+// (vertical sync) and 6 (vertical blanking) read 0 for its last 3 and 5 ticks. Bit 0 is the
+// slow square wave that flips at every event pump.
+uint8_t displayStatus(const Machine& m) {
+    TStates line = m.cpu.sliceTStates;
+    int32_t frame = m.scheduler.tickDivider21;
+    uint8_t status = m.scheduler.toggle19Bit & 1;
+    if (line >= 50) status |= 0x80;
+    if (frame >= 5) status |= 0x40;
+    if (line >= 30) status |= 0x20;
+    if (frame >= 3) status |= 0x10;
+    return status;
+}
+
+uint8_t readData(MachineBus bus, uint8_t port) {
+    Machine& m = bus.m;
+    switch (port) {
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+    case 0xB3:
+    case 0xFC:
+    case 0xFD:
+    case 0xFF: return 0x00;
+    case 0xCE: return displayStatus(m);
+    case 0xD0:
+    case 0xD1:
+    case 0xD2:
+    case 0xD3:
+    case 0xD4:
+    case 0xD5:
+    case 0xD6:
+    case 0xD7: return sysDeviceRead(bus, static_cast<uint16_t>(SysDeviceBase + (port - 0xD0)));
+    case 0xDC: return m.diskLatches.drive;
+    case 0xDD: return static_cast<uint8_t>(~m.diskLatches.side);
+    case 0xE0:
+    case 0xE1: bankIn(m, port); return 0x00;
+    case 0xF0: return (m.ppi.portA & JoystickDisable) ? 0xFF : joystickRead(bus.links.host);
+    case 0xFE: return printerStatus(m.printer);
+    default: return 0xFF;
+    }
+}
+
+} // namespace
+
+uint16_t ioIn(MachineBus bus, uint8_t port, uint8_t) {
+    return static_cast<uint16_t>(IoWaitStates << 8 | readData(bus, port));
+}
+
+uint8_t ioOut(MachineBus bus, uint8_t port, uint8_t, uint8_t value) {
+    Machine& m = bus.m;
+    switch (port) {
+    case 0xCE:
+        setMachineMode(m, value);
+        m.displayMode = value & 7;
+        break;
+    case 0xD0:
+    case 0xD1:
+    case 0xD2:
+    case 0xD3:
+    case 0xD4:
+    case 0xD5:
+    case 0xD6:
+    case 0xD7:
+        sysDeviceWrite(bus, static_cast<uint16_t>(SysDeviceBase + (port - 0xD0)), value);
+        break;
+    case 0xDC: m.diskLatches.drive = value; break;
+    case 0xDD: m.diskLatches.side = static_cast<uint8_t>(~value); break;
+    case 0xE0:
+    case 0xE1:
+    case 0xE2:
+    case 0xE3:
+    case 0xE4:
+    case 0xE5:
+    case 0xE6: bankOut(m, port); break;
+    case 0xFC: pioControl(m.pio, PioChannel::A, value); break;
+    case 0xFD: pioControl(m.pio, PioChannel::B, value); break;
+    case 0xFE: printerControl(m.printer, bus.links.printer, value); break;
+    case 0xFF: printerData(m.printer, value); break;
+    default: break;
+    }
+    return IoWaitStates;
+}
+
+} // namespace tavelin

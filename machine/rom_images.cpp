@@ -1,0 +1,43 @@
+#include "machine/rom_images.h"
+
+#include "machine/machine_bus.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tavelin {
+
+namespace {
+
+// Reads up to size bytes of the file into image. False, after the warning box, when the file
+// cannot be opened; a read error or a short file is not reported.
+bool loadImage(MachineBus bus, std::string_view name, uint8_t* image, size_t size) {
+    std::FILE* file = std::fopen(bus.links.imagePath(name).c_str(), "rb");
+    if (!file) {
+        bus.links.host.warningBox(ErrorCaption, RomLoadErrorText, BeepKind::Default);
+        return false;
+    }
+    std::fread(image, 1, size, file);
+    std::fclose(file);
+    return true;
+}
+
+} // namespace
+
+void loadRoms(MachineBus bus) {
+    MemoryImages& memory = bus.m.memory;
+    if (bus.m.settings.mz700Mode) {
+        loadImage(bus, Mz700MonitorRomFile, memory.MonitorRom, sizeof memory.MonitorRom);
+        return;
+    }
+    if (!loadImage(bus, MonitorRomFile, memory.MonitorRom, sizeof memory.MonitorRom)) return;
+    loadImage(bus, UpperRomFile, memory.UpperRom, sizeof memory.UpperRom);
+}
+
+void loadCgRom(MachineBus bus) {
+    MemoryImages& memory = bus.m.memory;
+    if (!loadImage(bus, CgRomFile, memory.CgRom, sizeof memory.CgRom)) return;
+    std::memcpy(memory.CgRam, memory.CgRom, sizeof memory.CgRam);
+}
+
+} // namespace tavelin

@@ -1,0 +1,109 @@
+#include "host/headless/headless_host.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace tavelin;
+
+namespace {
+
+// The key-downs and timer ticks the pumps handed over; no user closes a headless window.
+struct RecordedEvents final : HostEvents {
+    void keyDown(HostKey key) override { keys.push_back(key); }
+    void windowClosed() override {}
+    void timerTick() override { ++ticks; }
+
+    std::vector<HostKey> keys;
+    int ticks = 0;
+};
+
+TEST(HeadlessHost, VirtualClockAdvancesOnlyBySleeping) {
+    HeadlessHost host;
+    EXPECT_EQ(host.clockMs(), 0u);
+    host.sleepMs(25);
+    EXPECT_EQ(host.clockMs(), 25u);
+}
+
+TEST(HeadlessHost, ScriptedKeysArriveByClockAndLatchUntilQueried) {
+    HeadlessHost host;
+    RecordedEvents events;
+    host.pressKey(10, HostKey::A, 5);
+    host.pressKey(12, HostKey::F10, 100);
+
+    host.pumpEvents(events);
+    EXPECT_TRUE(events.keys.empty());
+    EXPECT_FALSE(host.keyDown(HostKey::A));
+
+    host.sleepMs(20); // past A's release and F10's press
+    host.pumpEvents(events);
+    EXPECT_EQ(events.keys, (std::vector<HostKey>{HostKey::A, HostKey::F10}));
+    // A went down and up before anyone asked: the first query still sees it, the second not.
+    EXPECT_TRUE(host.keyDown(HostKey::A));
+    EXPECT_FALSE(host.keyDown(HostKey::A));
+    // F10 is still held.
+    EXPECT_TRUE(host.keyDown(HostKey::F10));
+    EXPECT_TRUE(host.keyDown(HostKey::F10));
+}
+
+TEST(HeadlessHost, TimerFiresThroughTheEventPump) {
+    HeadlessHost host;
+    RecordedEvents events;
+    host.startTimer(66);
+    EXPECT_EQ(host.timerPeriodMs(), 66);
+    host.sleepMs(65);
+    host.pumpEvents(events);
+    EXPECT_EQ(events.ticks, 0);
+    host.sleepMs(1);
+    host.pumpEvents(events);
+    EXPECT_EQ(events.ticks, 1);
+    host.sleepMs(66);
+    host.pumpEvents(events);
+    EXPECT_EQ(events.ticks, 2);
+    host.stopTimer();
+    host.sleepMs(200);
+    host.pumpEvents(events);
+    EXPECT_EQ(events.ticks, 2);
+}
+
+TEST(HeadlessHost, AnswersFileDialogsInOrderAndRecordsWarnings) {
+    HeadlessHost host;
+    host.answerFileDialog("/tmp/game.mzf");
+    host.answerFileDialog(std::nullopt);
+    FileDialogRequest request{FileDialogKind::Open, "Load", {{"MZF files", "*.mzf"}}, "mzf", ""};
+    EXPECT_EQ(host.fileDialog(request), "/tmp/game.mzf");
+    EXPECT_EQ(host.fileDialog(request), std::nullopt); // cancelled
+    EXPECT_EQ(host.fileDialog(request), std::nullopt); // no answers left: cancelled
+    ASSERT_EQ(host.fileDialogRequests().size(), 3u);
+    EXPECT_EQ(host.fileDialogRequests()[0].title, "Load");
+
+    host.warningBox("Chyba!", "Chyba při nahrávání souboru!", BeepKind::Default);
+    host.beep();
+    ASSERT_EQ(host.warnings().size(), 1u);
+    EXPECT_EQ(host.warnings()[0].caption, "Chyba!");
+    EXPECT_EQ(host.warnings()[0].text, "Chyba při nahrávání souboru!");
+    EXPECT_EQ(host.beepCount(), 2); // the warning box beeps too
+}
+
+TEST(HeadlessHost, PresentsIndexedPixelsThroughThePaletteWithScaleAndClip) {
+    HeadlessHost host;
+    HostPalette palette{};
+    palette[1] = {255, 0, 0};
+    palette[2] = {0, 0, 255};
+    host.setPalette(palette);
+    // A 2 x 2 image stored bottom-up: the bottom row is 2 2, the top row 1 2.
+    const uint8_t pixels[] = {2, 2, 1, 2};
+    PresentRequest request{{pixels, 2, 2, true}, {0, 0, 2, 2}, 10, 10, 2, 2, Rect{0, 0, 13, 100}};
+    host.presentImage(request);
+    EXPECT_EQ(host.pixel(10, 10), (Rgb{255, 0, 0})); // top-left pixel, scaled to 2 x 2
+    EXPECT_EQ(host.pixel(11, 11), (Rgb{255, 0, 0}));
+    EXPECT_EQ(host.pixel(12, 10), (Rgb{0, 0, 255}));
+    EXPECT_EQ(host.pixel(13, 10), (Rgb{0, 0, 0})); // clipped away
+    EXPECT_EQ(host.pixel(10, 12), (Rgb{0, 0, 255}));
+
+    host.fillRect({0, 0, 10, 420}, {9, 8, 7});
+    EXPECT_EQ(host.pixel(9, 419), (Rgb{9, 8, 7}));
+    EXPECT_EQ(host.pixel(10, 419), (Rgb{0, 0, 0}));
+}
+
+} // namespace
