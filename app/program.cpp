@@ -1,6 +1,9 @@
 #include "app/program.h"
 
 #include "machine/scheduler.h"
+#include "storage/floppy.h"
+#include "storage/quick_disk.h"
+#include "storage/ram_disk.h"
 
 #include <cstdio>
 #include <system_error>
@@ -14,13 +17,34 @@ Session::Session(HostServices& host, const CommandLineOptions& options,
     machine->settings.mz700Mode = options.mz700Mode;
 }
 
+namespace {
+
+// The disk images are read once, before the machine starts, and written back at exit when the
+// machine changed them. A file that cannot be read gives a blank disk and one that cannot be
+// written keeps its old contents; neither is reported.
+void loadDiskImages(MachineBus bus) {
+    rdLoadImage(bus.m.ramDisk, bus.links.imagePath(RamDiskImageFile));
+    qdLoadImage(bus.m.quickDisk, bus.links.imagePath(QuickDiskImageFile));
+    fdLoadImage(bus.m.floppy, bus.links.imagePath(FloppyImageFile));
+}
+
+void saveDiskImages(MachineBus bus) {
+    rdSaveImage(bus.m.ramDisk, bus.links.imagePath(RamDiskImageFile));
+    qdSaveImage(bus.m.quickDisk, bus.links.imagePath(QuickDiskImageFile));
+    fdSaveImage(bus.m.floppy, bus.links.imagePath(FloppyImageFile));
+}
+
+} // namespace
+
 void runMachine(Session& session) {
     MachineBus bus = session.bus();
+    loadDiskImages(bus);
     schedulerStart(bus);
     // The loop executes one instruction, the NOP at address 0 of the cleared RAM, before the
     // reset maps the ROMs and the machine's own start-up code runs.
     requestReset(bus.m.signals);
     machineRun(bus, 0x0000, 0x10F0);
+    saveDiskImages(bus);
     bus.links.printer.close();
 }
 

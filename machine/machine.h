@@ -9,6 +9,9 @@
 #include "devices/printer.h"
 #include "machine/memory.h"
 #include "machine/scheduler.h"
+#include "storage/floppy.h"
+#include "storage/quick_disk.h"
+#include "storage/ram_disk.h"
 
 #include <type_traits>
 
@@ -53,6 +56,9 @@ struct Machine {
     // (1) or the sound line is sampled (0).
     uint8_t toneGate = 0;
     DiskLatchState diskLatches{};
+    FloppyState floppy{};
+    RamDiskState ramDisk{};
+    QuickDiskState quickDisk{};
 
     MachineSettings settings{};
 };

@@ -7,6 +7,8 @@
 #include "machine/machine_bus.h"
 #include "machine/ports.h"
 #include "machine/rom_images.h"
+#include "storage/floppy.h"
+#include "storage/quick_disk.h"
 
 #include <cstring>
 
@@ -36,6 +38,8 @@ void machineReset(MachineBus bus) {
     printerResetAcknowledge(m.printer);
 
     m.diskLatches = DiskLatchState{};
+    qdReset(m.quickDisk);
+    fdcReset(m.floppy);
 
     clearInterruptRequests(m.signals);
     m.signals.vector = 0;

@@ -6,6 +6,9 @@
 #include "machine/machine_bus.h"
 #include "machine/memory_map.h"
 #include "machine/system_devices.h"
+#include "storage/floppy.h"
+#include "storage/quick_disk.h"
+#include "storage/ram_disk.h"
 
 namespace tavelin {
 
@@ -49,11 +52,23 @@ uint8_t readData(MachineBus bus, uint8_t port) {
     case 0xD5:
     case 0xD6:
     case 0xD7: return sysDeviceRead(bus, static_cast<uint16_t>(SysDeviceBase + (port - 0xD0)));
+    // The floppy controller's data bus is inverting.
+    case 0xD8: return static_cast<uint8_t>(~fdcStatus(m.floppy));
+    case 0xD9: return static_cast<uint8_t>(~fdcTrack(m.floppy));
+    case 0xDA: return static_cast<uint8_t>(~fdcSector(m.floppy));
+    case 0xDB: return static_cast<uint8_t>(~fdcReadData(m.floppy, m.diskLatches));
     case 0xDC: return m.diskLatches.drive;
     case 0xDD: return static_cast<uint8_t>(~m.diskLatches.side);
     case 0xE0:
     case 0xE1: bankIn(m, port); return 0x00;
+    case 0xEA: return rdReadA(m.ramDisk);
     case 0xF0: return (m.ppi.portA & JoystickDisable) ? 0xFF : joystickRead(bus.links.host);
+    case 0xF4:
+    case 0xF5:
+    case 0xF6:
+    case 0xF7: return qdIn(m.quickDisk, port);
+    case 0xF8: return rdResetAddressB(m.ramDisk);
+    case 0xF9: return rdReadB(m.ramDisk);
     case 0xFE: return printerStatus(m.printer);
     default: return 0xFF;
     }
@@ -65,7 +80,7 @@ uint16_t ioIn(MachineBus bus, uint8_t port, uint8_t) {
     return static_cast<uint16_t>(IoWaitStates << 8 | readData(bus, port));
 }
 
-uint8_t ioOut(MachineBus bus, uint8_t port, uint8_t, uint8_t value) {
+uint8_t ioOut(MachineBus bus, uint8_t port, uint8_t high, uint8_t value) {
     Machine& m = bus.m;
     switch (port) {
     case 0xCE:
@@ -82,6 +97,10 @@ uint8_t ioOut(MachineBus bus, uint8_t port, uint8_t, uint8_t value) {
     case 0xD7:
         sysDeviceWrite(bus, static_cast<uint16_t>(SysDeviceBase + (port - 0xD0)), value);
         break;
+    case 0xD8: fdcCommand(m.floppy, static_cast<uint8_t>(~value)); break;
+    case 0xD9: fdcSetTrack(m.floppy, static_cast<uint8_t>(~value)); break;
+    case 0xDA: fdcSetSector(m.floppy, static_cast<uint8_t>(~value)); break;
+    case 0xDB: fdcWriteData(m.floppy, m.diskLatches, static_cast<uint8_t>(~value)); break;
     case 0xDC: m.diskLatches.drive = value; break;
     case 0xDD: m.diskLatches.side = static_cast<uint8_t>(~value); break;
     case 0xE0:
@@ -91,6 +110,14 @@ uint8_t ioOut(MachineBus bus, uint8_t port, uint8_t, uint8_t value) {
     case 0xE4:
     case 0xE5:
     case 0xE6: bankOut(m, port); break;
+    case 0xE9: rdSelectBank(m.ramDisk, value); break;
+    case 0xEA: rdWriteA(m.ramDisk, value); break;
+    case 0xEB: rdSetAddressA(m.ramDisk, high, value); break;
+    case 0xF4:
+    case 0xF5:
+    case 0xF6:
+    case 0xF7: qdOut(m.quickDisk, port, value); break;
+    case 0xFA: rdWriteB(m.ramDisk, value); break;
     case 0xFC: pioControl(m.pio, PioChannel::A, value); break;
     case 0xFD: pioControl(m.pio, PioChannel::B, value); break;
     case 0xFE: printerControl(m.printer, bus.links.printer, value); break;

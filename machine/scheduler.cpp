@@ -4,6 +4,8 @@
 #include "devices/pit8253.h"
 #include "machine/interrupt_sources.h"
 #include "machine/machine_bus.h"
+#include "storage/floppy.h"
+#include "storage/quick_disk.h"
 
 namespace tavelin {
 
@@ -73,6 +75,8 @@ void schedulerSlice(MachineBus bus) {
     TStates t = m.cpu.sliceTStates;
     s.tStateClock += t;
     s.msTStates += t;
+    fdcAddTime(m.floppy, t);
+    qdAddTime(m.quickDisk, t);
     if (pitClockCounters(m.pit) && (m.ppi.portC & Counter2InterruptEnable))
         requestInterrupt(m.signals, Counter2Interrupt);
     if (s.msTStates > MsTickTStates) millisecondTick(bus);

@@ -54,6 +54,9 @@ std::string machineDifferences(const Machine& a, const Machine& b) {
     differs(a.printer == b.printer, "printer");
     differs(a.toneGate == b.toneGate, "tone-gate");
     differs(a.diskLatches == b.diskLatches, "disk-latches");
+    differs(a.floppy == b.floppy, "floppy");
+    differs(a.ramDisk == b.ramDisk, "ram-disk");
+    differs(a.quickDisk == b.quickDisk, "quick-disk");
     differs(a.settings == b.settings, "settings");
     return parts;
 }
