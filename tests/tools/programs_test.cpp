@@ -1,7 +1,16 @@
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +58,139 @@ TEST(TavelinHeadless, RejectsBadOptionsWithAMessage) {
         EXPECT_EQ(r.exitCode, 2) << options;
         EXPECT_NE(r.output.find("Tavelin-headless:"), std::string::npos) << options;
     }
+}
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes readBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// A working directory for Tavelin-headless whose rom folder holds one of our assembled programs
+// as the monitor ROM, a blank upper ROM and font, and a floppy image of a known pattern.
+class DiskImageRun : public ::testing::Test {
+protected:
+    static constexpr size_t FloppySize = 327'680;
+    static constexpr size_t Track3Side0 = 3 * 2 * 16 * 256;
+
+    void SetUp() override {
+        std::string pattern = std::filesystem::temp_directory_path() / "tavelin-floppy-XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        directory = pattern;
+        std::filesystem::create_directory(rom());
+        writeBytes(rom() / "9Z_504M.rom", Bytes(8192, 0));
+        writeBytes(rom() / "CGROM.fon", Bytes(4096, 0));
+        original.resize(FloppySize);
+        for (size_t i = 0; i < FloppySize; ++i) original[i] = static_cast<uint8_t>(i % 251);
+        writeBytes(floppy(), original);
+    }
+
+    void TearDown() override {
+        std::error_code error;
+        std::filesystem::remove_all(directory, error);
+    }
+
+    std::filesystem::path rom() const { return directory / "rom"; }
+    std::filesystem::path floppy() const { return rom() / "FDisk.bin"; }
+
+    // Runs the program as the monitor ROM for 400 ms of emulated time; shell is put in front of
+    // the program's command line.
+    int runProgram(const std::string& name, const std::string& shell = "") {
+        Bytes monitor = readBytes(std::string(TAVELIN_PROGRAMS_DIR) + "/" + name + ".bin");
+        EXPECT_FALSE(monitor.empty()) << name << ".bin was not assembled";
+        monitor.resize(4096, 0);
+        writeBytes(rom() / "MZ700a.rom", monitor);
+        return run(shell + "cd '" + directory.string() + "' && exec " HEADLESS_PATH " --run-ms 400")
+            .exitCode;
+    }
+
+    // The floppy after the format program: track 3 of side 0 formatted (E5h, stored as its
+    // complement 1Ah) and the bytes 0 to 255 in its sector 2; the rest as it was.
+    Bytes formatted() const {
+        Bytes image = original;
+        for (size_t i = 0; i < 16 * 256; ++i) image[Track3Side0 + i] = 0x1A;
+        for (size_t i = 0; i < 256; ++i) image[Track3Side0 + 256 + i] = static_cast<uint8_t>(i);
+        return image;
+    }
+
+    std::vector<std::string> romFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(rom()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::filesystem::path directory;
+    Bytes original;
+};
+
+Bytes counting() {
+    Bytes bytes(256);
+    for (size_t i = 0; i < 256; ++i) bytes[i] = static_cast<uint8_t>(i);
+    return bytes;
+}
+
+TEST_F(DiskImageRun, AFormattedAndWrittenSectorIsReadBackAndWrittenToTheImageAtExit) {
+    ASSERT_EQ(runProgram("floppy_format"), 0);
+    EXPECT_EQ(readBytes(rom() / "PRNfile.bin"), counting()); // what the program read back
+    EXPECT_EQ(readBytes(floppy()), formatted());
+    // The RAM disk and the quick disk were not changed: no image of them is written, and no
+    // temporary file is left.
+    EXPECT_EQ(romFiles(), (std::vector<std::string>{"9Z_504M.rom", "CGROM.fon", "FDisk.bin",
+                                                    "MZ700a.rom", "PRNfile.bin"}));
+
+    // The next run reads the image back from the file, and leaves it untouched.
+    struct stat before;
+    ASSERT_EQ(stat(floppy().c_str(), &before), 0);
+    ASSERT_EQ(runProgram("floppy_read"), 0);
+    Bytes printed = readBytes(rom() / "PRNfile.bin");
+    Bytes expected = counting();
+    expected.insert(expected.end(), 256, 0x1A);
+    Bytes sector2 = counting();
+    expected.insert(expected.end(), sector2.begin(), sector2.end());
+    EXPECT_EQ(printed, expected);
+    struct stat after;
+    ASSERT_EQ(stat(floppy().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino); // not replaced
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(readBytes(floppy()), formatted());
+}
+
+TEST_F(DiskImageRun, AWriteBackThatFailsHalfWayLeavesTheOldImage) {
+    // A file size limit of 100 blocks stands for a full disk; it holds for root as well. With
+    // the signal ignored the write fails with an error instead of ending the process.
+    ASSERT_EQ(runProgram("floppy_format", "trap '' XFSZ; ulimit -f 100; "), 0);
+    EXPECT_EQ(readBytes(rom() / "PRNfile.bin"), counting()); // the run itself went as before
+    EXPECT_EQ(readBytes(floppy()), original);
+    EXPECT_EQ(romFiles(), (std::vector<std::string>{"9Z_504M.rom", "CGROM.fon", "FDisk.bin",
+                                                    "MZ700a.rom", "PRNfile.bin"}));
+}
+
+TEST_F(DiskImageRun, TheRamDiskAndTheQuickDiskAreWrittenBackWhenChanged) {
+    Bytes ramDisk(200'000);
+    for (size_t i = 0; i < ramDisk.size(); ++i) ramDisk[i] = static_cast<uint8_t>(i % 253);
+    writeBytes(rom() / "RDisk.bin", ramDisk);
+    ASSERT_EQ(runProgram("disk_images"), 0);
+    // 200,000 bytes are four banks: bank 3 was reachable, and all four are written back.
+    Bytes expected = ramDisk;
+    expected.resize(262'144, 0xFF);
+    expected[262'143] = 0x42;
+    EXPECT_EQ(readBytes(rom() / "RDisk.bin"), expected);
+    // No quick disk file: a blank disk, with the byte and its trailer written.
+    Bytes quickDisk(61'455, 0xFF);
+    quickDisk[0] = 0x55;
+    quickDisk[1] = quickDisk[2] = quickDisk[3] = 0x00;
+    EXPECT_EQ(readBytes(rom() / "QDisk.bin"), quickDisk);
+    EXPECT_EQ(readBytes(floppy()), original);
 }
 
 #ifdef DESKTOP_PATH
