@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/disk_latches.h"
+#include "storage/disk_time.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -86,8 +87,11 @@ uint8_t fdcSector(FloppyState& fd);
 void fdcWriteData(FloppyState& fd, DiskLatchState& latches, uint8_t value);
 uint8_t fdcReadData(FloppyState& fd, const DiskLatchState& latches);
 
-// The T-states of a scheduler slice, counted towards the busy time.
-void fdcAddTime(FloppyState& fd, uint32_t tStates);
+// The T-states of a scheduler slice, counted towards the busy time. Inline: the scheduler
+// calls it at every slice end, which a halted processor reaches every 4 T-states.
+inline void fdcAddTime(FloppyState& fd, uint32_t tStates) {
+    addDiskTime(fd.fdc.fdcCommandTStates, tStates);
+}
 
 // At start-up: the image from the file, 0xFF where the file has no data.
 void fdLoadImage(FloppyState& fd, const std::filesystem::path& path);

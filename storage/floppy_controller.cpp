@@ -288,8 +288,4 @@ uint8_t fdcReadData(FloppyState& fd, const DiskLatchState& latches) {
     return result;
 }
 
-void fdcAddTime(FloppyState& fd, uint32_t tStates) {
-    addDiskTime(fd.fdc.fdcCommandTStates, tStates);
-}
-
 } // namespace tavelin

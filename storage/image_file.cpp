@@ -55,6 +55,12 @@ void syncFolder(const std::filesystem::path& folder) {
 } // namespace
 
 ImageFileWriter::ImageFileWriter(std::filesystem::path target) : target_(std::move(target)) {
+    // An image that is a link to a file elsewhere stays a link: the file it names is replaced.
+    std::error_code error;
+    if (std::filesystem::is_symlink(target_, error)) {
+        std::filesystem::path linked = std::filesystem::canonical(target_, error);
+        if (!error) target_ = linked;
+    }
     fd_ = createTemporary(target_, temporary_);
     ok_ = fd_ >= 0;
     struct stat old;

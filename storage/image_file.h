@@ -21,7 +21,8 @@ std::optional<uintmax_t> imageFileSize(const std::filesystem::path& path);
 // Writes a file anew so that a failure never loses the old one: the bytes go into a temporary
 // file in the same folder, which is flushed to the disk and then renamed over the old file. Until
 // commit succeeds the old file is untouched; a writer that is not committed removes its
-// temporary file. A new file gets the old file's permissions, or the usual ones for a new file.
+// temporary file. A new file gets the old file's permissions, or the usual ones for a new file;
+// when the path is a symbolic link, the file it links to is replaced and the link kept.
 class ImageFileWriter {
 public:
     explicit ImageFileWriter(std::filesystem::path target);

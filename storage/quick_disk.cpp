@@ -187,10 +187,6 @@ void qdOut(QuickDiskState& qd, uint8_t port, uint8_t value) {
     }
 }
 
-void qdAddTime(QuickDiskState& qd, uint32_t tStates) {
-    addDiskTime(qd.clock, tStates);
-}
-
 void qdLoadImage(QuickDiskState& qd, const std::filesystem::path& path) {
     std::memset(qd.image, 0xFF, sizeof qd.image);
     readImageFile(path, qd.image);

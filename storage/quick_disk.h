@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/disk_time.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -50,8 +52,10 @@ void qdReset(QuickDiskState& qd);
 uint8_t qdIn(QuickDiskState& qd, uint8_t port);
 void qdOut(QuickDiskState& qd, uint8_t port, uint8_t value);
 
-// The T-states of a scheduler slice.
-void qdAddTime(QuickDiskState& qd, uint32_t tStates);
+// The T-states of a scheduler slice; inline, as fdcAddTime.
+inline void qdAddTime(QuickDiskState& qd, uint32_t tStates) {
+    addDiskTime(qd.clock, tStates);
+}
 
 // At start-up: the image from the file, 0xFF where the file has no data.
 void qdLoadImage(QuickDiskState& qd, const std::filesystem::path& path);

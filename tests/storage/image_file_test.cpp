@@ -55,6 +55,18 @@ TEST_F(ImageFileTest, ReplaceWritesTheWholeFileAndKeepsItsPermissions) {
     EXPECT_FALSE(readImageFile(folder() / "missing.bin", read));
 }
 
+TEST_F(ImageFileTest, ALinkedImageStaysALink) {
+    std::filesystem::path elsewhere = folder() / "disks";
+    std::filesystem::create_directory(elsewhere);
+    writeFile(elsewhere / "mine.bin", {1});
+    std::filesystem::path link = folder() / "image.bin";
+    std::filesystem::create_symlink(elsewhere / "mine.bin", link);
+    ASSERT_TRUE(replaceImageFile(link, std::vector<uint8_t>{2, 3}));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(elsewhere / "mine.bin"), (std::vector<uint8_t>{2, 3}));
+    EXPECT_EQ(filesIn(elsewhere), 1u);
+}
+
 TEST_F(ImageFileTest, AWriterThatIsNotCommittedLeavesNothingBehind) {
     std::filesystem::path path = folder() / "image.bin";
     writeFile(path, {9, 8, 7});
