@@ -13,6 +13,7 @@
 #include "storage/quick_disk.h"
 #include "storage/ram_disk.h"
 
+#include <memory>
 #include <type_traits>
 
 namespace tavelin {
@@ -64,6 +65,13 @@ struct Machine {
 };
 
 static_assert(std::is_trivially_copyable_v<Machine>);
+
+// Puts the machine back into its program-start state, in place: the record is too large for a
+// temporary on the stack.
+inline void machinePowerOn(Machine& m) {
+    std::destroy_at(&m);
+    std::construct_at(&m);
+}
 
 // The 4 KB window that page p shows.
 inline uint8_t* pageWindow(Machine& m, int page) {

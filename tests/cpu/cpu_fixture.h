@@ -36,7 +36,7 @@ class CpuTest : public ::testing::Test {
 protected:
     // The program-start state again, on the same host.
     void powerOn() {
-        m = Machine{};
+        machinePowerOn(m);
         schedulerStart(bus());
     }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 using namespace tavelin;
@@ -42,7 +43,8 @@ TEST(MachineState, ACopyRunsOnExactlyAsTheOriginal) {
     TestMachine original;
     loadProgram(*original.machine, 5);
     runSlices(original, 3000); // past a few hundred interrupts and the first event pumps
-    Machine snapshot = *original.machine;
+    auto copy = std::make_unique<Machine>(*original.machine);
+    const Machine& snapshot = *copy;
     runSlices(original, 5000);
 
     // The copy on a machine of its own, whose host clock stands where the original's stood.
@@ -63,12 +65,12 @@ TEST(MachineState, ACopyRunsOnExactlyAsTheOriginal) {
 
 TEST(MachineState, MachinesSideBySideDoNotTouchEachOther) {
     // Each machine alone: the figures to compare with.
-    std::vector<Machine> alone;
+    std::vector<std::unique_ptr<Machine>> alone;
     for (uint8_t counter2 : {5, 9}) {
         TestMachine t;
         loadProgram(*t.machine, counter2);
         runSlices(t, 4000);
-        alone.push_back(*t.machine);
+        alone.push_back(std::make_unique<Machine>(*t.machine));
     }
 
     // The same two, slice by slice in turn.
@@ -81,10 +83,10 @@ TEST(MachineState, MachinesSideBySideDoNotTouchEachOther) {
         ASSERT_TRUE(machineRunSlice(second.bus()));
     }
 
-    EXPECT_EQ(machineDifferences(*first.machine, alone[0]), "");
-    EXPECT_EQ(machineDifferences(*second.machine, alone[1]), "");
+    EXPECT_EQ(machineDifferences(*first.machine, *alone[0]), "");
+    EXPECT_EQ(machineDifferences(*second.machine, *alone[1]), "");
     // The two counts made the runs differ, so each comparison above could have failed.
-    EXPECT_NE(machineDifferences(alone[0], alone[1]), "");
+    EXPECT_NE(machineDifferences(*alone[0], *alone[1]), "");
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST_F(PageTableTest, ClearsAllImagesAsOneBlock) {
     memory.UpperRom[8191] = 2;
     memory.TextVram[100] = 3;
     m.pages[0] = {MonitorRomOffset, PageKind::ReadOnly};
-    m = Machine{};
+    machinePowerOn(m);
     EXPECT_EQ(memory.MonitorRom[0], 0);
     EXPECT_EQ(memory.UpperRom[8191], 0);
     EXPECT_EQ(memory.TextVram[100], 0);

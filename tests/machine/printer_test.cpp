@@ -64,7 +64,7 @@ TEST_F(PrinterTest, ARunAppendsAfterWhatEarlierRunsPrinted) {
     print('B');
     t.links.printer.close(); // the end of the first run
 
-    m = Machine{}; // the next run
+    machinePowerOn(m); // the next run
     machineReset(bus());
     out(0xFE, 0x00); // opens the file: nothing is lost yet
     EXPECT_EQ(printed(), (std::vector<uint8_t>{'A', 'B'}));
