@@ -9,6 +9,7 @@
 #include "devices/printer.h"
 #include "machine/memory.h"
 #include "machine/scheduler.h"
+#include "sound/sound_state.h"
 
 #include <type_traits>
 
@@ -53,6 +54,7 @@ struct Machine {
     // (1) or the sound line is sampled (0).
     uint8_t toneGate = 0;
     DiskLatchState diskLatches{};
+    SoundState sound{};
 
     MachineSettings settings{};
 };

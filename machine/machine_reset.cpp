@@ -7,6 +7,7 @@
 #include "machine/machine_bus.h"
 #include "machine/ports.h"
 #include "machine/rom_images.h"
+#include "sound/sound_state.h"
 
 #include <cstring>
 
@@ -22,6 +23,7 @@ constexpr uint8_t Mz700Marker = 0xB7;
 
 void machineReset(MachineBus bus) {
     Machine& m = bus.m;
+    soundReset(m.sound);
     std::memset(m.memory.TextVram, 0, sizeof m.memory.TextVram);
     m.bankLock = false;
     ioOut(bus, 0xCE, 0, 8);

@@ -6,6 +6,7 @@
 #include "machine/machine_bus.h"
 #include "machine/memory_map.h"
 #include "machine/system_devices.h"
+#include "sound/psg.h"
 
 namespace tavelin {
 
@@ -91,6 +92,7 @@ uint8_t ioOut(MachineBus bus, uint8_t port, uint8_t, uint8_t value) {
     case 0xE4:
     case 0xE5:
     case 0xE6: bankOut(m, port); break;
+    case 0xF2: psgWrite(m.sound.psg, m.sound.channels, value); break;
     case 0xFC: pioControl(m.pio, PioChannel::A, value); break;
     case 0xFD: pioControl(m.pio, PioChannel::B, value); break;
     case 0xFE: printerControl(m.printer, bus.links.printer, value); break;

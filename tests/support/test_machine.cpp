@@ -54,6 +54,7 @@ std::string machineDifferences(const Machine& a, const Machine& b) {
     differs(a.printer == b.printer, "printer");
     differs(a.toneGate == b.toneGate, "tone-gate");
     differs(a.diskLatches == b.diskLatches, "disk-latches");
+    differs(a.sound == b.sound, "sound");
     differs(a.settings == b.settings, "settings");
     return parts;
 }
@@ -66,7 +67,7 @@ std::optional<std::vector<uint8_t>> assembledProgram(const std::string& name) {
 
 TestMachine::TestMachine()
     : directory(makeTemporaryDirectory()), machine(std::make_unique<Machine>()),
-      events(machine->signals), links(host, events, directory / ImageFolderName) {
+      events(machine->signals, machine->sound), links(host, events, directory / ImageFolderName) {
     std::filesystem::create_directory(links.imageFolder);
     schedulerStart(bus());
 }
