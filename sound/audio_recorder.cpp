@@ -29,7 +29,9 @@ void AudioRecorder::emulatedTime(uint32_t clock) {
     tStates_ += clock - lastClock_;
     lastClock_ = clock;
     uint64_t due = tStates_ * static_cast<uint64_t>(rate_) / TStatesPerSecond;
-    while (samples_.size() + MixBlockSize <= due) {
+    // A block is mixed once emulated time reaches its first sample, from the channels as they
+    // are then, as a device mixes a block before it plays it.
+    while (samples_.size() <= due) {
         samples_.resize(samples_.size() + MixBlockSize);
         mixBlock(*sound_, mixer_,
                  std::span<uint8_t, MixBlockSize>(samples_.end() - MixBlockSize, MixBlockSize));

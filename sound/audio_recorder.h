@@ -8,8 +8,8 @@
 
 namespace tavelin {
 
-// An output without a device: it mixes on the emulation thread, one block of 512 samples as
-// soon as 512 samples' worth of emulated time has passed since it opened, and keeps every
+// An output without a device: it mixes on the emulation thread in step with emulated time, one
+// block of 512 samples for every 512 samples' worth of T-states since it opened, and keeps every
 // sample. The same run therefore gives the same samples every time, however fast it runs.
 class AudioRecorder final : public AudioOutput {
 public:
