@@ -23,6 +23,8 @@ bool SdlAudio::open(SoundChannels& sound, int rate, int blockCount) {
     for (auto& block : blocks_) block.fill(SilentSample);
     sound_ = &sound;
 
+    // SDL would turn SIGINT and SIGTERM into quit events that nobody reads here.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystemStarted_ = true;
     SDL_AudioSpec wanted{};
