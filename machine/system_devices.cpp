@@ -9,6 +9,9 @@
 
 namespace tavelin {
 
+// The sound line is sampled against the machine's clock.
+static_assert(TStatesPerSecond == ClockHz);
+
 namespace {
 
 // Port C bits 7 and 6 as the machine drives them: bit 7 the vertical blanking, 1 in the last 4
@@ -27,14 +30,13 @@ PpiWriteLines portCLines(const Machine& m) {
 // The 8253's tone on channel 4: counter 0 divides its 1,108,800 Hz clock by the programmed
 // count; a count of 0 is silent.
 constexpr int32_t Counter0ClockHz = 1'108'800;
-static_assert(TStatesPerSecond == ClockHz);
 
 void counter0Tone(Machine& m, bool on) {
     uint16_t count = m.pit.counter0;
     if (on && count != 0)
-        soundSetTone(m.sound.channels, BitSoundChannel, Counter0ClockHz / count, 255);
+        soundSetTone(m.sound.channels, ToneLineChannel, Counter0ClockHz / count, 255);
     else
-        soundSetTone(m.sound.channels, BitSoundChannel, 0, 0);
+        soundSetTone(m.sound.channels, ToneLineChannel, 0, 0);
 }
 
 void soundLine(Machine& m, const SoundLineEvent& event) {

@@ -19,7 +19,7 @@ void bitSoundAppend(BitSoundBuffer& buffer, SoundChannels& sound, int level, uin
     for (uint32_t i = 0; i < count; ++i) {
         buffer.bytes[buffer.fill++] = sample;
         if (buffer.fill == BitSoundBufferSize) {
-            soundSetSamples(sound, BitSoundChannel, buffer.bytes, BitSoundBufferSize, BitSoundRate);
+            soundSetSamples(sound, ToneLineChannel, buffer.bytes, BitSoundBufferSize, BitSoundRate);
             buffer.fill = 0;
         }
     }
@@ -27,11 +27,11 @@ void bitSoundAppend(BitSoundBuffer& buffer, SoundChannels& sound, int level, uin
 
 void bitSoundFlush(BitSoundBuffer& buffer, SoundChannels& sound) {
     if (buffer.fill == 0) {
-        soundSetKind(sound, BitSoundChannel, ChannelKind::Square);
+        soundSetKind(sound, ToneLineChannel, ChannelKind::Square);
         return;
     }
-    soundSetTone(sound, BitSoundChannel, BitSoundRate, 255);
-    soundSetSamples(sound, BitSoundChannel, buffer.bytes, buffer.fill, BitSoundRate);
+    soundSetTone(sound, ToneLineChannel, BitSoundRate, 255);
+    soundSetSamples(sound, ToneLineChannel, buffer.bytes, buffer.fill, BitSoundRate);
     buffer.fill = 0;
 }
 

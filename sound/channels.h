@@ -9,13 +9,13 @@ namespace tavelin {
 // samples, 512 at a time.
 //   0-2  PSG tone channels (Square)       3  PSG noise channel (Noise)
 //   4    the 8253 tone (Square), or the 1-bit sound line while it produces samples (Samples)
-// Every field is a 32-bit value that the emulation and the mixer share without a lock (see
-// shared_field.h); the mixer reads them at the start of each block and writes back position and
-// phase.
+// The emulation and the mixer share the table without a lock (see shared_field.h): each field
+// and each sample byte is read and written whole. The mixer reads a channel at the start of each
+// block and writes back its position and phase.
 enum class ChannelKind : int32_t { Square = 0, Noise = 1, Samples = 3 };
 
 inline constexpr int ChannelCount = 5;
-inline constexpr int BitSoundChannel = 4;
+inline constexpr int ToneLineChannel = 4; // the 8253 tone or the 1-bit sound line
 
 // Samples: a block handed to a channel is copied into the channel's own memory, into the one of
 // its two blocks that the mixer is not playing, so the samples stay as they were at the hand-over.

@@ -11,7 +11,7 @@ class BitSoundTest : public ::testing::Test {
 protected:
     void SetUp() override { sound.outputRate = 11025; }
     void append(int level, uint32_t tStates) { bitSoundAppend(buffer, sound, level, tStates); }
-    const MixerChannel& channel4() const { return sound.channels[BitSoundChannel]; }
+    const MixerChannel& channel4() const { return sound.channels[ToneLineChannel]; }
 
     SoundChannels sound{};
     BitSoundBuffer buffer{};
@@ -72,7 +72,7 @@ TEST_F(BitSoundTest, FlushHandsOverWhatGatheredAtFullVolume) {
 }
 
 TEST_F(BitSoundTest, FlushWithNothingGatheredGivesChannel4BackToTheTone) {
-    soundSetTone(sound, BitSoundChannel, 440, 255);
+    soundSetTone(sound, ToneLineChannel, 440, 255);
     append(1, 3371);
     bitSoundFlush(buffer, sound);
     bitSoundFlush(buffer, sound);
