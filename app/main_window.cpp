@@ -13,6 +13,17 @@ void MainWindowEvents::windowClosed() {
     requestQuit(signals_);
 }
 
+void MainWindowEvents::timerTick() {
+    // The sound line's samples gathered since the last tick go to the mixer.
+    bitSoundFlush(sound_.bitSound, sound_.channels);
+}
+
+// The machine stands still while the menu is open: its sound stops until the program sets the
+// channels again.
+void MainWindowEvents::menuOpening() {
+    soundSilenceAll(sound_.channels);
+}
+
 bool createMainWindow(HostServices& host, int refreshRate) {
     if (!host.openMainWindow(MainWindowTitle)) return false;
     host.startTimer(repaintPeriodMs(refreshRate));

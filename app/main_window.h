@@ -2,6 +2,7 @@
 
 #include "cpu/signals.h"
 #include "host/host_services.h"
+#include "sound/sound_state.h"
 
 namespace tavelin {
 
@@ -12,16 +13,17 @@ inline constexpr const char* MainWindowTitle = "Sharp MZ800 (Qrt.)";
 // repaint timer ticks.
 class MainWindowEvents final : public HostEvents {
 public:
-    explicit MainWindowEvents(Signals& signals) : signals_(signals) {}
+    MainWindowEvents(Signals& signals, SoundState& sound) : signals_(signals), sound_(sound) {}
 
     void keyDown(HostKey key) override;
     void windowClosed() override;
-    // The repaint timer's procedure; the picture and the sound are presented from here once
-    // they exist.
-    void timerTick() override {}
+    // The repaint timer's procedure; the picture is presented from here once it exists.
+    void timerTick() override;
+    void menuOpening() override;
 
 private:
     Signals& signals_;
+    SoundState& sound_;
 };
 
 // Opens the main window and starts the repaint timer at the rate; false when the host cannot

@@ -11,10 +11,11 @@
 namespace tavelin {
 
 Session::Session(HostServices& host, const CommandLineOptions& options,
-                 const std::filesystem::path& startupDirectory)
-    : machine(std::make_unique<Machine>()), events(machine->signals),
+                 const std::filesystem::path& startupDirectory, AudioOutput* audio)
+    : machine(std::make_unique<Machine>()), events(machine->signals, machine->sound),
       links(host, events, startupDirectory / ImageFolderName), refreshRate(options.refreshRate) {
     machine->settings.mz700Mode = options.mz700Mode;
+    links.audio = audio;
 }
 
 namespace {
@@ -38,6 +39,9 @@ void saveDiskImages(MachineBus bus) {
 
 void runMachine(Session& session) {
     MachineBus bus = session.bus();
+    // Without an output the machine runs silent, as when no audio device can be opened.
+    if (bus.links.audio)
+        bus.links.audio->open(bus.m.sound.channels, OutputRateHz, OutputBlockCount);
     loadDiskImages(bus);
     schedulerStart(bus);
     // The loop executes one instruction, the NOP at address 0 of the cleared RAM, before the
@@ -46,6 +50,8 @@ void runMachine(Session& session) {
     machineRun(bus, 0x0000, 0x10F0);
     saveDiskImages(bus);
     bus.links.printer.close();
+    // The output's thread reads the channel table, which ends with the session.
+    if (bus.links.audio) bus.links.audio->close();
 }
 
 int runSession(Session& session) {
@@ -59,10 +65,10 @@ int runSession(Session& session) {
     return ExitNormal;
 }
 
-int programEntry(HostServices& host, std::string_view commandLine) {
+int programEntry(HostServices& host, std::string_view commandLine, AudioOutput* audio) {
     std::error_code error;
     std::filesystem::path startupDirectory = std::filesystem::current_path(error);
-    Session session(host, parseCommandLine(commandLine), startupDirectory);
+    Session session(host, parseCommandLine(commandLine), startupDirectory, audio);
     return runSession(session);
 }
 

@@ -5,6 +5,7 @@
 #include "machine/machine.h"
 #include "machine/machine_bus.h"
 #include "machine/machine_links.h"
+#include "sound/audio_output.h"
 
 #include <filesystem>
 #include <memory>
@@ -19,11 +20,11 @@ inline constexpr int ExitNormal = 0;
 inline constexpr int ExitNoWindow = 2;
 
 // One run of the desktop program: the machine at power-on with the command line's settings,
-// the main window's events, and the links to the host and to the image folder "rom" under the
-// start-up directory.
+// the main window's events, and the links to the host, to the image folder "rom" under the
+// start-up directory and to the sound output, if there is one.
 struct Session {
     Session(HostServices& host, const CommandLineOptions& options,
-            const std::filesystem::path& startupDirectory);
+            const std::filesystem::path& startupDirectory, AudioOutput* audio = nullptr);
 
     std::unique_ptr<Machine> machine; // on the heap: the record holds every memory image
     MainWindowEvents events;
@@ -41,7 +42,7 @@ void runMachine(Session& session);
 int runSession(Session& session);
 
 // The desktop program: records the start-up directory, reads the command line and runs a
-// session.
-int programEntry(HostServices& host, std::string_view commandLine);
+// session, with its sound on audio if given.
+int programEntry(HostServices& host, std::string_view commandLine, AudioOutput* audio = nullptr);
 
 } // namespace tavelin

@@ -35,6 +35,16 @@ struct PpiWriteLines {
     uint32_t now;  // T-state time of the write
 };
 
+// What a write did to the sound line. With E008 bit 0 set, a port C write switches the 8253's
+// tone on or off by bit 0; with it clear, the line is sampled and a change reports how long the
+// line held its previous level. The bit set/reset word has the opposite sense.
+struct SoundLineEvent {
+    enum class Form : uint8_t { None, Tone, Sample };
+    Form form;
+    uint8_t level; // Tone: 1 sounds the tone, 0 silences it. Sample: the level the line held
+    uint32_t held; // Sample: T-states the line held that level
+};
+
 void ppiResetLines(PpiState& ppi);
 void ppiResetLatches(PpiState& ppi);
 
@@ -42,9 +52,9 @@ void ppiResetLatches(PpiState& ppi);
 uint8_t ppiPortCRead(const PpiState& ppi, uint8_t timing);
 
 // E002 write: port C as a whole.
-void ppiPortCWrite(PpiState& ppi, uint8_t value, const PpiWriteLines& lines);
+SoundLineEvent ppiPortCWrite(PpiState& ppi, uint8_t value, const PpiWriteLines& lines);
 
 // E003 write.
-void ppiControlWrite(PpiState& ppi, uint8_t value, const PpiWriteLines& lines);
+SoundLineEvent ppiControlWrite(PpiState& ppi, uint8_t value, const PpiWriteLines& lines);
 
 } // namespace tavelin

@@ -76,6 +76,8 @@ public:
     virtual void windowClosed() = 0;
     // A tick of the periodic timer.
     virtual void timerTick() = 0;
+    // The main window's menu is about to open.
+    virtual void menuOpening() {}
 
 protected:
     ~HostEvents() = default;

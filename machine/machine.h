@@ -12,6 +12,7 @@
 #include "storage/floppy.h"
 #include "storage/quick_disk.h"
 #include "storage/ram_disk.h"
+#include "sound/sound_state.h"
 
 #include <memory>
 #include <type_traits>
@@ -60,6 +61,7 @@ struct Machine {
     FloppyState floppy{};
     RamDiskState ramDisk{};
     QuickDiskState quickDisk{};
+    SoundState sound{};
 
     MachineSettings settings{};
 };

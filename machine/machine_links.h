@@ -2,6 +2,7 @@
 
 #include "devices/printer.h"
 #include "host/host_services.h"
+#include "sound/audio_output.h"
 
 #include <filesystem>
 #include <string_view>
@@ -23,6 +24,7 @@ struct MachineLinks {
     HostEvents& events;
     std::filesystem::path imageFolder; // the folder "rom" under the start-up directory
     PrinterOutput printer;
+    AudioOutput* audio = nullptr; // the sound output, if the run has one
 
     // The path of an image file in the image folder.
     std::filesystem::path imagePath(std::string_view name) const { return imageFolder / name; }

@@ -9,6 +9,7 @@
 #include "machine/rom_images.h"
 #include "storage/floppy.h"
 #include "storage/quick_disk.h"
+#include "sound/sound_state.h"
 
 #include <cstring>
 
@@ -24,6 +25,7 @@ constexpr uint8_t Mz700Marker = 0xB7;
 
 void machineReset(MachineBus bus) {
     Machine& m = bus.m;
+    soundReset(m.sound);
     std::memset(m.memory.TextVram, 0, sizeof m.memory.TextVram);
     m.bankLock = false;
     ioOut(bus, 0xCE, 0, 8);

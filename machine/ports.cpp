@@ -9,6 +9,7 @@
 #include "storage/floppy.h"
 #include "storage/quick_disk.h"
 #include "storage/ram_disk.h"
+#include "sound/psg.h"
 
 namespace tavelin {
 
@@ -118,6 +119,7 @@ uint8_t ioOut(MachineBus bus, uint8_t port, uint8_t high, uint8_t value) {
     case 0xF6:
     case 0xF7: qdOut(m.quickDisk, port, value); break;
     case 0xFA: rdWriteB(m.ramDisk, value); break;
+    case 0xF2: psgWrite(m.sound.psg, m.sound.channels, value); break;
     case 0xFC: pioControl(m.pio, PioChannel::A, value); break;
     case 0xFD: pioControl(m.pio, PioChannel::B, value); break;
     case 0xFE: printerControl(m.printer, bus.links.printer, value); break;

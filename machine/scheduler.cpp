@@ -51,6 +51,7 @@ void millisecondTick(MachineBus bus) {
     else
         s.tickDivider663 = 662;
     paceToRealTime(s, bus.links.host);
+    if (bus.links.audio) bus.links.audio->emulatedTime(s.tStateClock);
 }
 
 // Counter 0's period in slices: its count of 1,108,800 Hz cycles as whole milliseconds, over

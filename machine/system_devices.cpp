@@ -4,8 +4,13 @@
 #include "devices/pit8253.h"
 #include "devices/ppi8255.h"
 #include "machine/machine_bus.h"
+#include "sound/bit_sound.h"
+#include "sound/channels.h"
 
 namespace tavelin {
+
+// The sound line is sampled against the machine's clock.
+static_assert(TStatesPerSecond == ClockHz);
 
 namespace {
 
@@ -20,6 +25,49 @@ uint8_t portCTiming(const SchedulerState& s) {
 
 PpiWriteLines portCLines(const Machine& m) {
     return {m.toneGate != 0, m.settings.cmtPatch, m.scheduler.tStateClock + m.cpu.sliceTStates};
+}
+
+// The 8253's tone on channel 4: counter 0 divides its 1,108,800 Hz clock by the programmed
+// count; a count of 0 is silent.
+constexpr int32_t Counter0ClockHz = 1'108'800;
+
+void counter0Tone(Machine& m, bool on) {
+    uint16_t count = m.pit.counter0;
+    if (on && count != 0)
+        soundSetTone(m.sound.channels, ToneLineChannel, Counter0ClockHz / count, 255);
+    else
+        soundSetTone(m.sound.channels, ToneLineChannel, 0, 0);
+}
+
+void soundLine(Machine& m, const SoundLineEvent& event) {
+    switch (event.form) {
+    case SoundLineEvent::Form::None: break;
+    case SoundLineEvent::Form::Tone: counter0Tone(m, event.level); break;
+    case SoundLineEvent::Form::Sample:
+        bitSoundAppend(m.sound.bitSound, m.sound.channels, event.level, event.held);
+        break;
+    }
+}
+
+// E004: the high byte completes the count, which sounds at once while E008 bit 0 is clear.
+void counter0Write(Machine& m, uint8_t value) {
+    bool highByte = m.pit.counter0Toggle;
+    pitCounter0Write(m.pit, value);
+    if (highByte && !m.toneGate) counter0Tone(m, true);
+}
+
+// E007: a control word that loads counter 0 clears its count, which silences the tone.
+void controlWord(Machine& m, uint8_t value) {
+    pitControlWord(m.pit, value);
+    bool counter0 = (value >> 6) == 0;
+    bool loads = ((value >> 4) & 3) != 0;
+    if (counter0 && loads) counter0Tone(m, false);
+}
+
+// E008 bit 0 set gives channel 4 to the 8253.
+void toneGateWrite(Machine& m, uint8_t value) {
+    m.toneGate = value & 1;
+    if (m.toneGate) counter0Tone(m, true);
 }
 
 } // namespace
@@ -45,13 +93,13 @@ void sysDeviceWrite(MachineBus bus, uint16_t address, uint8_t value) {
     switch (address) {
     case 0xE000: m.ppi.portA = value; break;
     case 0xE001: m.ppi.portB = value; break;
-    case 0xE002: ppiPortCWrite(m.ppi, value, portCLines(m)); break;
-    case 0xE003: ppiControlWrite(m.ppi, value, portCLines(m)); break;
-    case 0xE004: pitCounter0Write(m.pit, value); break;
+    case 0xE002: soundLine(m, ppiPortCWrite(m.ppi, value, portCLines(m))); break;
+    case 0xE003: soundLine(m, ppiControlWrite(m.ppi, value, portCLines(m))); break;
+    case 0xE004: counter0Write(m, value); break;
     case 0xE005: pitCounterWrite(m.pit, 1, value); break;
     case 0xE006: pitCounterWrite(m.pit, 2, value); break;
-    case 0xE007: pitControlWord(m.pit, value); break;
-    case 0xE008: m.toneGate = value & 1; break;
+    case 0xE007: controlWord(m, value); break;
+    case 0xE008: toneGateWrite(m, value); break;
     default: break;
     }
 }

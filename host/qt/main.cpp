@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "host/qt/qt_host.h"
+#include "host/sdl/sdl_audio.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -35,5 +36,6 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     tavelin::QtHost host;
-    return tavelin::programEntry(host, commandLine);
+    tavelin::SdlAudio audio;
+    return tavelin::programEntry(host, commandLine, &audio);
 }

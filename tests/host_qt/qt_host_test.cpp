@@ -138,7 +138,8 @@ TEST(QtHost, ClosingTheWindowAsksToQuit) {
         QtHost host;
         ASSERT_TRUE(host.openMainWindow("test"));
         Signals controls{};
-        MainWindowEvents events(controls);
+        SoundState sound{};
+        MainWindowEvents events(controls, sound);
         MainWindow* window = host.mainWindow();
         if (duringPump)
             QMetaObject::invokeMethod(

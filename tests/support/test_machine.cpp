@@ -57,6 +57,7 @@ std::string machineDifferences(const Machine& a, const Machine& b) {
     differs(a.floppy == b.floppy, "floppy");
     differs(a.ramDisk == b.ramDisk, "ram-disk");
     differs(a.quickDisk == b.quickDisk, "quick-disk");
+    differs(a.sound == b.sound, "sound");
     differs(a.settings == b.settings, "settings");
     return parts;
 }
@@ -69,7 +70,7 @@ std::optional<std::vector<uint8_t>> assembledProgram(const std::string& name) {
 
 TestMachine::TestMachine()
     : directory(makeTemporaryDirectory()), machine(std::make_unique<Machine>()),
-      events(machine->signals), links(host, events, directory / ImageFolderName) {
+      events(machine->signals, machine->sound), links(host, events, directory / ImageFolderName) {
     std::filesystem::create_directory(links.imageFolder);
     schedulerStart(bus());
 }

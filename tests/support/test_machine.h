@@ -19,12 +19,13 @@ namespace tavelin::testing {
 // to whatever a test wants to do at them.
 class TestEvents final : public HostEvents {
 public:
-    explicit TestEvents(Signals& signals) : window(signals) {}
+    TestEvents(Signals& signals, SoundState& sound) : window(signals, sound) {}
     void keyDown(HostKey key) override { window.keyDown(key); }
     void windowClosed() override { window.windowClosed(); }
     void timerTick() override {
         if (onTimerTick) onTimerTick();
     }
+    void menuOpening() override { window.menuOpening(); }
 
     MainWindowEvents window;
     std::function<void()> onTimerTick;

@@ -1,22 +1,32 @@
 #include "app/program.h"
 #include "host/headless/headless_host.h"
+#include "sound/audio_recorder.h"
+#include "sound/wav_file.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace tavelin;
 
 namespace {
+
+// Exit code when an output file cannot be written.
+constexpr int ExitUnwritable = 1;
 
 struct Options {
     uint32_t runMs = 1000;
     bool realTime = false;
     bool mz700 = false;
     bool speedReport = false;
+    std::optional<std::string> wavPath;
 };
 
 void printUsage(std::FILE* out) {
@@ -26,6 +36,7 @@ void printUsage(std::FILE* out) {
                       "  --real-time      pace to the host clock instead of running flat out\n"
                       "  --mz700          MZ-700 mode (the MZ-700 monitor ROM alone)\n"
                       "  --speed-report   print emulated seconds per host second\n"
+                      "  --wav FILE       write the sound as an 8-bit mono 11025 Hz WAV file\n"
                       "  --help           this text\n");
 }
 
@@ -37,6 +48,41 @@ std::optional<uint32_t> parseCount(std::string_view text) {
         value = value * 10 + static_cast<uint32_t>(c - '0');
     }
     return value;
+}
+
+// --wav FILE: the mixer's output, mixed on the emulation thread in step with emulated time, so
+// that the same run gives the same file every time. No audio device is opened.
+bool wavFolderExists(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(path, error).parent_path();
+    return !path.empty() && !error && std::filesystem::is_directory(folder, error);
+}
+
+// Writes a temporary file in the same folder and renames it over path, so that a failed write
+// leaves the old file as it was.
+bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string temporary = path + ".XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    mode_t mask = umask(0); // mkstemp makes the file private; give it the usual permissions
+    umask(mask);
+    bool written = fchmod(fd, 0666 & ~mask) == 0;
+    for (size_t done = 0; written && done < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        written = n > 0;
+        if (written) done += static_cast<size_t>(n);
+    }
+    written = written && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
+bool writeWav(const std::string& path, const AudioRecorder& recorder) {
+    if (replaceFile(path, wavFile(recorder.samples(), OutputRateHz))) return true;
+    std::fprintf(stderr, "Tavelin-headless: cannot write the WAV file '%s'\n", path.c_str());
+    return false;
 }
 
 // Returns the options, or nothing after printing why they are wrong.
@@ -62,6 +108,13 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
             options.mz700 = true;
         } else if (arg == "--speed-report") {
             options.speedReport = true;
+        } else if (arg == "--wav") {
+            if (i + 1 >= argc || !wavFolderExists(argv[i + 1])) {
+                std::fprintf(stderr, "Tavelin-headless: --wav needs a file name in an existing "
+                                     "folder\n");
+                return std::nullopt;
+            }
+            options.wavPath = argv[++i];
         } else {
             std::fprintf(stderr, "Tavelin-headless: unknown option '%s'\n", argv[i]);
             printUsage(stderr);
@@ -84,9 +137,12 @@ int main(int argc, char** argv) {
     host.pressKey(options->runMs, HostKey::F10);
     std::string commandLine = options->mz700 ? "-7" : "";
 
+    AudioRecorder recorder;
     auto start = std::chrono::steady_clock::now();
-    int code = programEntry(host, commandLine);
+    int code = programEntry(host, commandLine, options->wavPath ? &recorder : nullptr);
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (code == ExitNormal && options->wavPath && !writeWav(*options->wavPath, recorder))
+        return ExitUnwritable;
 
     if (options->speedReport && code == ExitNormal) {
         double emulatedSeconds = options->runMs / 1000.0;
