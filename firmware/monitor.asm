@@ -942,10 +942,7 @@ ScanKeys:
         push bc
         push de
         push hl
-        ld a,0F8h               ; row 8: BREAK (bit 7), CTRL (bit 6), SHIFT (bit 0)
-        ld (KEYROW),a
-        ld a,(KEYDATA)
-        cpl
+_scan:  call ReadRow8
         ld e,a
         ld a,KBREAK
         bit 7,e
@@ -960,9 +957,17 @@ _row:   ld a,b
         jr nz,_found
         dec b
         jp p,_row
+        call ReadRow8           ; SHIFT or CTRL changed during the scan: again
+        cp e
+        jr nz,_scan
         xor a
         jr _done
-_found: ld c,0
+_found: ld d,a
+        call ReadRow8
+        cp e
+        jr nz,_scan
+        ld a,d
+        ld c,0
 _bit:   rla
         jr c,_key
         inc c
@@ -988,6 +993,14 @@ _table: ld l,a
 _done:  pop hl
         pop de
         pop bc
+        ret
+
+; A = the keys of row 8 that are down (BREAK bit 7, CTRL bit 6, SHIFT bit 0).
+ReadRow8:
+        ld a,0F8h
+        ld (KEYROW),a
+        ld a,(KEYDATA)
+        cpl
         ret
 
 ; GETL's key: waits for a key, blinking the cursor; a held key repeats. A = the key, 1Bh for
@@ -1434,27 +1447,30 @@ _count: ld a,74h                ; counter 1: mode 2, low then high byte
         ei
         ret
 
-; TIMRD: A = 0 AM / 1 PM, DE = seconds. Keeps BC HL.
+; TIMRD: A = 0 AM / 1 PM, DE = seconds. Keeps BC HL. Interrupts stay on: the machine drops an
+; interrupt request that comes while they are off, and a dropped noon would lose the half day.
+; The reading is taken again until two counter readings and the half day agree, so neither a
+; count nor the interrupt handler between the bytes can spoil it.
 TimeRead:
         push hl
         push bc
-        ld a,i                  ; P/V: interrupts were on
+_read:  ld a,(AMPM)
         push af
-        di
-_read:  call ReadCounter2
+        call ReadCounter2
         ld b,h
         ld c,l
         call ReadCounter2
+        pop af
         or a
-        sbc hl,bc               ; two equal readings: no count between the bytes
+        sbc hl,bc
+        jr nz,_read
+        ld hl,AMPM
+        cp (hl)
         jr nz,_read
         ld hl,HALFDAY
+        or a
         sbc hl,bc
         ex de,hl
-        pop af
-        jp po,_off
-        ei
-_off:   ld a,(AMPM)
         pop bc
         pop hl
         ret

@@ -9,11 +9,12 @@
 namespace tavelin::testing {
 
 uint32_t typeKey(HeadlessHost& host, uint32_t atMs, HostKey key, bool shift, TypingTimes times) {
-    // SHIFT goes down and up at the same event pumps as the key, so that no scan sees the key
-    // without it.
-    if (shift) host.pressKey(atMs, HostKey::LeftShift, times.holdMs);
+    if (shift) {
+        host.pressKey(atMs, HostKey::LeftShift, times.holdMs + 2 * times.shiftLeadMs);
+        atMs += times.shiftLeadMs;
+    }
     host.pressKey(atMs, key, times.holdMs);
-    return atMs + times.holdMs + times.releaseMs;
+    return atMs + times.holdMs + (shift ? times.shiftLeadMs : 0) + times.releaseMs;
 }
 
 uint32_t typeText(HeadlessHost& host, uint32_t atMs, std::string_view text, TypingTimes times) {

@@ -11,9 +11,12 @@ namespace tavelin::testing {
 // How long a typed key is held and how long the keyboard then rests. The host hands key events
 // to the machine at its event pumps, every 19 emulated milliseconds, and a monitor polls its
 // keyboard every few milliseconds: a key must stay down over a pump and up over the next one.
+// SHIFT goes down a pump before the key and up a pump after it, as a typist's does, so that no
+// scan of the matrix can find the key without it.
 struct TypingTimes {
     uint32_t holdMs = 60;
     uint32_t releaseMs = 60;
+    uint32_t shiftLeadMs = 20;
 };
 
 // Schedules one key, with SHIFT held with it when asked, at atMs; returns the time at which the
