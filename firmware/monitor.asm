@@ -39,7 +39,7 @@ REPEATRATE equ 6
 NOTEGAP equ 10                  ; milliseconds of silence that end each note
 DUMPLINES equ 16                ; lines of a dump without an end address
 
-; Work area of this monitor beside the documented one.
+; Work area of this monitor beside the one that programs know.
 GETLBUF equ 100Ch               ; 2 bytes: GETL's buffer
 NOTELEN equ 100Eh               ; the current note length digit
 
@@ -568,7 +568,7 @@ PrintHexDigit:
 _print: jp PrintRaw
 
 ; ---------------------------------------------------------------------------------------------
-; Tape. The documented routines call the bodies at the patched addresses; A = 2 stands for a
+; Tape. The entry points call the bodies at the patched addresses; A = 2 stands for a
 ; break when a patched body reports a failure in the carry alone.
 
         FIXED 0436h

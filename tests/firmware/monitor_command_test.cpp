@@ -121,5 +121,26 @@ TEST_F(MonitorCommandTest, UnknownCommandsAndBadAddressesAnswerWithAQuestionMark
     EXPECT_EQ(line(6), "*");
 }
 
+TEST_F(MonitorCommandTest, BTurnsTheKeyClickOnAndOff) {
+    bootToPrompt();
+    auto clicks = [this](HostKey key) {
+        uint32_t end = testing::typeKey(host, now(), key) + AnswerMs;
+        bool clicked = false;
+        while (now() < end) {
+            EXPECT_TRUE(machineRunSlice(t.bus()));
+            clicked = clicked || (m.toneGate == 1 && m.pit.counter0 == 554); // 2 kHz
+        }
+        return clicked;
+    };
+    EXPECT_FALSE(clicks(HostKey::A));
+    type("\n");
+    type("B\n");
+    EXPECT_TRUE(clicks(HostKey::A));
+    EXPECT_EQ(m.toneGate, 0);
+    type("\n");
+    type("B\n");
+    EXPECT_FALSE(clicks(HostKey::A));
+}
+
 } // namespace
 } // namespace tavelin
