@@ -937,7 +937,9 @@ _same:  xor a
         ret
 
 ; A = the interchange code of the first key down (rows 8, 7 ... 0, bit 7 first), with SHIFT
-; and CTRL applied; 0 when no key is down. Keeps BC DE HL.
+; and CTRL applied; 0 when no key is down. Row 8 is read again after the rows: when SHIFT or
+; CTRL went down or up in between, the scan starts again, so that a key pressed together with
+; SHIFT never shows without it. Keeps BC DE HL.
 ScanKeys:
         push bc
         push de
@@ -957,7 +959,7 @@ _row:   ld a,b
         jr nz,_found
         dec b
         jp p,_row
-        call ReadRow8           ; SHIFT or CTRL changed during the scan: again
+        call ReadRow8
         cp e
         jr nz,_scan
         xor a

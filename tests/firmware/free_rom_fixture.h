@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavelin {
@@ -43,8 +46,8 @@ protected:
         ASSERT_EQ(line(1), "*") << screen();
     }
 
-    // Types at the keyboard from the current time on (or from a given time) and runs until the
-    // keys are done and the machine has had a little time to answer.
+    // Types at the keyboard from now on and runs until the keys are done and the machine has had
+    // a little time to answer.
     void type(std::string_view text) { runUntil(testing::typeText(host, now(), text) + AnswerMs); }
     void press(HostKey key, bool shift = false) {
         runUntil(testing::typeKey(host, now(), key, shift) + AnswerMs);
