@@ -13,9 +13,18 @@ build: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 	@cmake --build $(BUILD_DIR)
 
-# Starts the emulator in its working folder; its image files live in $(RUN_DIR)/rom.
+# Starts the emulator in its working folder; its image files live in $(RUN_DIR)/rom. Each image
+# of the free ROM set goes there only when the folder has no file of that name: a user's own
+# ROMs are never replaced.
+FREE_ROM_SET := MZ700.rom MZ700a.rom 9Z_504M.rom CGROM.fon
 run: build
 	@mkdir -p $(RUN_DIR)/rom
+	@for image in $(FREE_ROM_SET); do \
+		if [ ! -e "$(RUN_DIR)/rom/$$image" ]; then \
+			cp "$(BUILD_DIR)/rom/$$image" "$(RUN_DIR)/rom/$$image" && \
+			echo "$(RUN_DIR)/rom/$$image: copied from the free ROM set"; \
+		fi; \
+	done
 	@cd $(RUN_DIR) && ../$(BUILD_DIR)/Tavelin $(ARGS)
 
 test: build

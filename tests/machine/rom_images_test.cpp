@@ -61,6 +61,20 @@ INSTANTIATE_TEST_SUITE_P(Files, MissingRomTest, ::testing::Values(
     MissingCase{{"MZ700.rom", "CGROM.fon"}, true, 2}));
 // clang-format on
 
+TEST_F(RomImagesTest, MissingFilesAreNamedWithTheirFullPathOnStandardError) {
+    writeAllRoms();
+    std::filesystem::remove(romFolder() / "9Z_504M.rom");
+    std::filesystem::remove(romFolder() / "CGROM.fon");
+    ::testing::internal::CaptureStderr();
+    machineReset(bus());
+    std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "Tavelin: cannot open the image file " +
+                          (romFolder() / "9Z_504M.rom").string() + "\n" +
+                          "Tavelin: cannot open the image file " +
+                          (romFolder() / "CGROM.fon").string() + "\n");
+    EXPECT_TRUE(romFolder().is_absolute());
+}
+
 TEST_F(RomImagesTest, MissingMonitorStopsTheLoadingBeforeTheUpperRom) {
     writeRom("9Z_504M.rom", 8192, UpperSeed);
     writeRom("CGROM.fon", 4096, CgSeed);
