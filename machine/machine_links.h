@@ -2,6 +2,7 @@
 
 #include "devices/printer.h"
 #include "host/host_services.h"
+#include "storage/cassette.h"
 
 #include <filesystem>
 #include <string_view>
@@ -12,8 +13,8 @@ inline constexpr const char* ImageFolderName = "rom";
 inline constexpr const char* PrinterFile = "PRNfile.bin";
 
 // What the machine is connected to and what is not part of its emulated state: the host, the
-// receiver of the host's events, the folder of its image files and the printer's open output
-// file. Not copied with a snapshot; every machine has its own.
+// receiver of the host's events, the folder of its image files, the printer's open output file
+// and the current tape file. Not copied with a snapshot; every machine has its own.
 struct MachineLinks {
     MachineLinks(HostServices& host, HostEvents& events, std::filesystem::path imageFolder)
         : host(host), events(events), imageFolder(std::move(imageFolder)),
@@ -23,6 +24,7 @@ struct MachineLinks {
     HostEvents& events;
     std::filesystem::path imageFolder; // the folder "rom" under the start-up directory
     PrinterOutput printer;
+    TapeDeck tape;
 
     // The path of an image file in the image folder.
     std::filesystem::path imagePath(std::string_view name) const { return imageFolder / name; }

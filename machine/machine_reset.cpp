@@ -7,6 +7,7 @@
 #include "machine/machine_bus.h"
 #include "machine/ports.h"
 #include "machine/rom_images.h"
+#include "storage/cassette.h"
 
 #include <cstring>
 
@@ -28,6 +29,7 @@ void machineReset(MachineBus bus) {
     ioOut(bus, 0xE4, 0, 0);
     loadRoms(bus);
     if (m.settings.mz700Mode) m.memory.UpperRom[Mz700MarkerOffset] = Mz700Marker;
+    cmtPatchRom(m.memory.MonitorRom, m.settings.cmtPatch);
     loadCgRom(bus);
 
     m.toneGate = 0;
