@@ -53,7 +53,8 @@ void cmtPatchRom(MonitorRomView monitorRom, bool cmtPatch);
 // ED FA: the open dialog, then the file's first 128 bytes into the tape header buffer.
 bool cmtReadHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host);
 // ED FB: block.size bytes from file offset 128 into the main RAM at block.address. Every call
-// reads from offset 128 again.
+// reads from offset 128 again. In both data operations a block that runs past 0xFFFF continues
+// at 0x0000.
 bool cmtReadData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, HostServices& host);
 // ED FC: the save dialog, then a new file holding the 128 bytes of the tape header buffer.
 bool cmtWriteHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host);

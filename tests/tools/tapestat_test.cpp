@@ -114,6 +114,10 @@ TEST_F(TapestatTest, AppendsMzfOnlyToANameWithoutAnyDot) {
     ProcessResult missing = tapestat("NOPE");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.output, Banner + "File NOPE.MZF open error!\n");
+    fs::create_directory(file("FOLDER.MZF"));
+    ProcessResult folder = tapestat("FOLDER");
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.output, Banner + "File FOLDER.MZF open error!\n");
     ProcessResult none = runCommand(TAPESTAT_PATH);
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.output, Banner + "usage: Tapestat filename\n\nexample: Tapestat TEST.mzf\n\n");

@@ -168,7 +168,13 @@ int runTapestat(int argc, const char* const* argv, std::FILE* out,
     uint8_t header[MzfHeader::Size];
     size_t headerBytes = std::fread(header, 1, sizeof header, file);
     size_t n = std::fread(data.get(), 1, DataBufferSize, file);
+    // A folder opens, but cannot be read.
+    bool readError = std::ferror(file);
     std::fclose(file);
+    if (readError) {
+        std::fprintf(out, "File %s open error!\n", path.c_str());
+        return ExitFailure;
+    }
 
     if (headerBytes < MzfHeader::Size) {
         print(out, incompleteHeaderReport(std::span(header, headerBytes)));
