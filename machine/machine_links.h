@@ -3,6 +3,7 @@
 #include "devices/printer.h"
 #include "host/host_services.h"
 #include "sound/audio_output.h"
+#include "storage/cassette.h"
 
 #include <filesystem>
 #include <string_view>
@@ -13,8 +14,8 @@ inline constexpr const char* ImageFolderName = "rom";
 inline constexpr const char* PrinterFile = "PRNfile.bin";
 
 // What the machine is connected to and what is not part of its emulated state: the host, the
-// receiver of the host's events, the folder of its image files and the printer's open output
-// file. Not copied with a snapshot; every machine has its own.
+// receiver of the host's events, the folder of its image files, the printer's open output file
+// and the current tape file. Not copied with a snapshot; every machine has its own.
 struct MachineLinks {
     MachineLinks(HostServices& host, HostEvents& events, std::filesystem::path imageFolder)
         : host(host), events(events), imageFolder(std::move(imageFolder)),
@@ -25,6 +26,7 @@ struct MachineLinks {
     std::filesystem::path imageFolder; // the folder "rom" under the start-up directory
     PrinterOutput printer;
     AudioOutput* audio = nullptr; // the sound output, if the run has one
+    TapeDeck tape;
 
     // The path of an image file in the image folder.
     std::filesystem::path imagePath(std::string_view name) const { return imageFolder / name; }

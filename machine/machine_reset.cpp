@@ -7,9 +7,10 @@
 #include "machine/machine_bus.h"
 #include "machine/ports.h"
 #include "machine/rom_images.h"
+#include "sound/sound_state.h"
+#include "storage/cassette.h"
 #include "storage/floppy.h"
 #include "storage/quick_disk.h"
-#include "sound/sound_state.h"
 
 #include <cstring>
 
@@ -32,6 +33,7 @@ void machineReset(MachineBus bus) {
     ioOut(bus, 0xE4, 0, 0);
     loadRoms(bus);
     if (m.settings.mz700Mode) m.memory.UpperRom[Mz700MarkerOffset] = Mz700Marker;
+    cmtPatchRom(m.memory.MonitorRom, m.settings.cmtPatch);
     loadCgRom(bus);
 
     m.toneGate = 0;

@@ -34,8 +34,7 @@ std::string shownFileName(const MzfHeader& header) {
 }
 
 std::string_view attributeName(uint8_t attribute) {
-    static constexpr std::string_view Names = "   OBJBTXBSDBRDRB LIBSYSGR ???";
-    return Names.substr(std::min<size_t>(attribute, 9) * 3, 3);
+    return AttributeNames.substr(std::min<size_t>(attribute, 9) * 3, 3);
 }
 
 std::string_view kindDescription(uint8_t attribute, uint16_t loadAddress) {

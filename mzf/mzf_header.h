@@ -20,18 +20,25 @@ namespace tavelin {
 struct MzfHeader {
     static constexpr size_t Size = 128;
     static constexpr size_t FileNameLength = 17;
+    static constexpr size_t AttributeOffset = 0;
+    static constexpr size_t FileNameOffset = 1;
+    static constexpr size_t SizeOffset = 18;
+    static constexpr size_t LoadAddressOffset = 20;
+    static constexpr size_t ExecAddressOffset = 22;
+    static constexpr size_t CommentOffset = 24;
 
     std::array<uint8_t, Size> bytes{};
 
     static MzfHeader fromBytes(std::span<const uint8_t> data); // takes the first 128 bytes
 
-    uint8_t attribute() const { return bytes[0]; }
+    uint8_t attribute() const { return bytes[AttributeOffset]; }
     std::span<const uint8_t, FileNameLength> fileName() const {
-        return std::span<const uint8_t, FileNameLength>(bytes.data() + 1, FileNameLength);
+        return std::span<const uint8_t, FileNameLength>(bytes.data() + FileNameOffset,
+                                                        FileNameLength);
     }
-    uint16_t size() const { return word(18); }
-    uint16_t loadAddress() const { return word(20); }
-    uint16_t execAddress() const { return word(22); }
+    uint16_t size() const { return word(SizeOffset); }
+    uint16_t loadAddress() const { return word(LoadAddressOffset); }
+    uint16_t execAddress() const { return word(ExecAddressOffset); }
 
 private:
     uint16_t word(size_t offset) const {
@@ -45,6 +52,10 @@ uint8_t sharpToAscii(uint8_t code);
 
 // The file name as shown: each byte converted, ended at the first 0x0D (or 0x00) in the field.
 std::string shownFileName(const MzfHeader& header);
+
+// The three-letter kind names, ten entries of three characters indexed by the attribute; the
+// last entry stands for attributes 9 and above.
+inline constexpr std::string_view AttributeNames = "   OBJBTXBSDBRDRB LIBSYSGR ???";
 
 // Three-letter name of a file kind; attributes 9 and above give "???".
 std::string_view attributeName(uint8_t attribute);

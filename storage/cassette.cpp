@@ -1,23 +1,118 @@
 #include "storage/cassette.h"
 
+#include "mzf/file_replacement.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
 namespace tavelin {
 
-// No tape transfer exists yet: every routine reports a failure, which the monitor treats as a
-// tape error.
-bool cmtReadHeader(MainRamView, HostServices&) {
+namespace {
+
+struct PatchEntry {
+    uint16_t address;
+    uint8_t trap; // the second byte of ED xx
+};
+
+constexpr PatchEntry PatchTable[] = {
+    {WriteHeaderEntry, 0xFC},
+    {WriteDataEntry, 0xFD},
+    {ReadHeaderEntry, 0xFA},
+    {ReadDataEntry, 0xFB},
+};
+
+constexpr uint8_t Ret = 0xC9;
+constexpr long DataOffset = MzfHeader::Size;
+
+// A block that runs past 0xFFFF continues at 0x0000, as the monitor's own byte loop with its
+// 16-bit pointer does; nothing outside the main RAM is read or written. The two pieces in
+// order: from the address up to 0xFFFF, then from 0x0000.
+struct BlockPieces {
+    std::span<uint8_t> first;
+    std::span<uint8_t> second;
+};
+
+BlockPieces blockPieces(MainRamView mainRam, TapeBlock block) {
+    size_t firstSize = std::min<size_t>(block.size, mainRam.size() - block.address);
+    return {mainRam.subspan(block.address, firstSize), mainRam.first(block.size - firstSize)};
+}
+
+FileDialogRequest tapeDialog(FileDialogKind kind, const TapeDeck& deck) {
+    return {kind,
+            kind == FileDialogKind::Open ? TapeOpenTitle : TapeSaveTitle,
+            {{"soubory z kazety (*.MZF)", "*.mzf"}, {"všechny soubory (*.*)", "*.*"}},
+            TapeDefaultExtension,
+            deck.tapeFileName};
+}
+
+// Asks for the tape file; false when the user cancelled, which keeps the earlier name.
+bool chooseTapeFile(FileDialogKind kind, TapeDeck& deck, HostServices& host) {
+    std::optional<std::string> path = host.fileDialog(tapeDialog(kind, deck));
+    if (!path) return false;
+    deck.tapeFileName = std::move(*path);
+    return true;
+}
+
+bool reportError(HostServices& host) {
+    host.warningBox(TapeErrorCaption, TapeErrorText, BeepKind::Information);
     return false;
 }
 
-bool cmtReadData(MainRamView, HostServices&) {
-    return false;
+bool readFully(std::FILE* file, std::span<uint8_t> into) {
+    return std::fread(into.data(), 1, into.size(), file) == into.size();
 }
 
-bool cmtWriteHeader(MainRamView, HostServices&) {
-    return false;
+} // namespace
+
+void cmtPatchRom(MonitorRomView monitorRom, bool cmtPatch) {
+    if (!cmtPatch) return;
+    for (const PatchEntry& entry : PatchTable) {
+        monitorRom[entry.address] = 0xED;
+        monitorRom[entry.address + 1] = entry.trap;
+        monitorRom[entry.address + 2] = Ret;
+    }
 }
 
-bool cmtWriteData(MainRamView, HostServices&) {
-    return false;
+bool cmtReadHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host) {
+    if (!chooseTapeFile(FileDialogKind::Open, deck, host)) return false;
+    std::FILE* file = std::fopen(deck.tapeFileName.c_str(), "rb");
+    if (!file) return reportError(host);
+    // A short file leaves the bytes it delivered in the buffer.
+    bool complete = readFully(file, mainRam.subspan(TapeHeaderBuffer, MzfHeader::Size));
+    std::fclose(file);
+    return complete || reportError(host);
+}
+
+bool cmtReadData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, HostServices& host) {
+    std::FILE* file = std::fopen(deck.tapeFileName.c_str(), "rb");
+    if (!file) return reportError(host);
+    BlockPieces pieces = blockPieces(mainRam, block);
+    bool complete = std::fseek(file, DataOffset, SEEK_SET) == 0 && readFully(file, pieces.first) &&
+                    readFully(file, pieces.second);
+    std::fclose(file);
+    return complete || reportError(host);
+}
+
+bool cmtWriteHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host) {
+    if (!chooseTapeFile(FileDialogKind::Save, deck, host)) return false;
+    // The new file replaces the old one only once it is whole on the disk.
+    FileReplacement file(deck.tapeFileName);
+    bool written = file.create() &&
+                   file.write(mainRam.subspan(TapeHeaderBuffer, MzfHeader::Size)) && file.close() &&
+                   file.commit();
+    return written || reportError(host);
+}
+
+bool cmtWriteData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, HostServices& host) {
+    if (deck.tapeFileName.empty()) return reportError(host);
+    // The file with the block appended replaces the old one only once it is whole on the disk,
+    // so a failed write never leaves half a block at its end.
+    FileReplacement file(deck.tapeFileName);
+    BlockPieces pieces = blockPieces(mainRam, block);
+    bool written = file.create() && file.copyTarget() && file.write(pieces.first) &&
+                   file.write(pieces.second) && file.close() && file.commit();
+    return written || reportError(host);
 }
 
 } // namespace tavelin

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace tavelin {
@@ -43,6 +44,10 @@ void HeadlessHost::setKeyDown(HostKey key, bool down) {
 
 void HeadlessHost::answerFileDialog(std::optional<std::string> path) {
     fileAnswers_.push_back(std::move(path));
+}
+
+void HeadlessHost::answerFileDialogTitled(std::string title, std::optional<std::string> path) {
+    titledAnswers_[std::move(title)].push_back(std::move(path));
 }
 
 bool HeadlessHost::openMainWindow(std::string_view title) {
@@ -109,9 +114,14 @@ void HeadlessHost::sleepMs(uint32_t milliseconds) {
 
 std::optional<std::string> HeadlessHost::fileDialog(const FileDialogRequest& request) {
     fileRequests_.push_back(request);
-    if (fileAnswers_.empty()) return std::nullopt;
-    std::optional<std::string> answer = std::move(fileAnswers_.front());
-    fileAnswers_.pop_front();
+    auto titled = titledAnswers_.find(request.title);
+    auto& answers = titled != titledAnswers_.end() ? titled->second : fileAnswers_;
+    if (answers.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(answers.front());
+    answers.pop_front();
+    if (answer && request.kind == FileDialogKind::Save && !request.defaultExtension.empty() &&
+        !std::filesystem::path(*answer).has_extension())
+        *answer += "." + request.defaultExtension;
     return answer;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ namespace tavelin {
 //
 // With the virtual clock, sleeping advances the clock instead of waiting, so the clock follows
 // emulated time and a run gives the same result on every machine. Keys are pressed by script
-// at given clock times, file dialogs are answered from a list, and warning boxes, beeps and
+// at given clock times, file dialogs are answered from lists, and warning boxes, beeps and
 // dialogs are recorded. Presented pictures land in a 660 x 420 RGB image.
 class HeadlessHost : public HostServices {
 public:
@@ -29,7 +30,12 @@ public:
 
     // Scripting.
     void pressKey(uint32_t atMs, HostKey key, uint32_t holdMs = 40);
+    // The next answer of a file dialog; nothing cancels it. A dialog whose title has answers
+    // of its own (answerFileDialogTitled) never takes these. With no answer left, a dialog is
+    // cancelled. A save dialog appends its default extension to an answer whose file name has
+    // none, as a user's typed name gets it.
     void answerFileDialog(std::optional<std::string> path);
+    void answerFileDialogTitled(std::string title, std::optional<std::string> path);
     void setFocus(bool focused) { focused_ = focused; }
     // Holds or releases a key at once, without waiting for an event pump; a press also sets the
     // key's pressed-since-the-last-query latch.
@@ -87,6 +93,7 @@ private:
     bool focused_ = true;
 
     std::deque<std::optional<std::string>> fileAnswers_;
+    std::map<std::string, std::deque<std::optional<std::string>>, std::less<>> titledAnswers_;
     std::vector<FileDialogRequest> fileRequests_;
     std::vector<Warning> warnings_;
     std::vector<ModalDialog> dialogs_;

@@ -53,6 +53,8 @@ void scribbleAndReset(Machine& m) {
 }
 
 TEST_F(RunStateTest, ResetClearsTheRegisters) {
+    // Without the cassette patch the cleared monitor is NOPs all through.
+    m.settings.cmtPatch = false;
     t.events.onTimerTick = [this] { scribbleAndReset(m); };
     host.startTimer(30);
     host.pressKey(40, HostKey::F10);

@@ -85,6 +85,36 @@ TEST(HeadlessHost, AnswersFileDialogsInOrderAndRecordsWarnings) {
     EXPECT_EQ(host.beepCount(), 2); // the warning box beeps too
 }
 
+TEST(HeadlessHost, TitledAnswersReachOnlyTheirDialogs) {
+    HeadlessHost host;
+    host.answerFileDialog("font.fon");
+    host.answerFileDialogTitled("Tape", "first.mzf");
+    host.answerFileDialogTitled("Tape", "second.mzf");
+    FileDialogRequest tape{FileDialogKind::Open, "Tape", {}, "mzf", ""};
+    FileDialogRequest font{FileDialogKind::Open, "Font", {}, "fon", ""};
+    EXPECT_EQ(host.fileDialog(tape), "first.mzf");
+    EXPECT_EQ(host.fileDialog(font), "font.fon");
+    EXPECT_EQ(host.fileDialog(tape), "second.mzf");
+    // The tape's answers are used up: its dialog is cancelled, and no general answer reaches it.
+    host.answerFileDialog("other.bin");
+    EXPECT_EQ(host.fileDialog(tape), std::nullopt);
+    EXPECT_EQ(host.fileDialog(font), "other.bin");
+}
+
+TEST(HeadlessHost, SaveDialogsAppendTheDefaultExtensionToANameWithoutOne) {
+    const std::pair<FileDialogKind, const char*> cases[][2] = {
+        {{FileDialogKind::Save, "dir.v2/TEST"}, {FileDialogKind::Save, "dir.v2/TEST.mzf"}},
+        {{FileDialogKind::Save, "TEST.bin"}, {FileDialogKind::Save, "TEST.bin"}},
+        {{FileDialogKind::Open, "TEST"}, {FileDialogKind::Open, "TEST"}},
+    };
+    for (const auto& c : cases) {
+        HeadlessHost host;
+        host.answerFileDialog(c[0].second);
+        FileDialogRequest request{c[0].first, "Save", {}, "mzf", ""};
+        EXPECT_EQ(host.fileDialog(request), c[1].second) << c[0].second;
+    }
+}
+
 TEST(HeadlessHost, PresentsIndexedPixelsThroughThePaletteWithScaleAndClip) {
     HeadlessHost host;
     HostPalette palette{};

@@ -7,6 +7,8 @@
 #include "host/qt/qt_host.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 using namespace tavelin;
 
@@ -28,7 +32,8 @@ struct IgnoredEvents final : HostEvents {
 };
 
 // Runs a test in a fresh working directory, optionally with zero-filled ROM and font images in
-// its rom folder, and goes back afterwards.
+// its rom folder, and goes back afterwards. The monitor image begins with JR $, so that the
+// processor waits there instead of running into the patched tape routines and their dialogs.
 class WorkingDirectory {
 public:
     explicit WorkingDirectory(bool withRoms) {
@@ -38,8 +43,11 @@ public:
         if (withRoms) {
             const std::pair<const char*, size_t> images[] = {
                 {"MZ700a.rom", 4096}, {"9Z_504M.rom", 8192}, {"CGROM.fon", 4096}};
-            for (auto [name, size] : images)
-                std::ofstream(path_ / "rom" / name, std::ios::binary) << std::string(size, '\0');
+            for (auto [name, size] : images) {
+                std::string image(size, '\0');
+                if (name == std::string_view("MZ700a.rom")) image.replace(0, 2, "\x18\xFE");
+                std::ofstream(path_ / "rom" / name, std::ios::binary) << image;
+            }
         }
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
@@ -68,14 +76,22 @@ TEST(QtHost, MissingRomsShowAWarningBoxAndTheMachineRunsOn) {
     QtHost host;
     QStringList seen;
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&seen] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    // Without a monitor the processor runs through zeros into the patched tape routines, whose
+    // file dialogs are cancelled here; the run ends by closing the main window, which the
+    // machine sees at its next event pump.
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&closer, &QTimer::timeout, [&seen, &host, &clock] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen << box->windowTitle() + ": " + box->text();
             box->accept();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->reject();
         }
+        if (clock.elapsed() >= 600 && host.mainWindow()) host.mainWindow()->close();
     });
     closer.start(20);
-    QTimer::singleShot(600, [&host] { QTest::keyClick(host.mainWindow(), Qt::Key_F10); });
     EXPECT_EQ(programEntry(host, ""), ExitNormal);
     // One box per missing file at the reset: the monitor ROM (the upper ROM is then not tried)
     // and the font.

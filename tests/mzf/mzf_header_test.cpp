@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+
 using namespace tavelin;
 
 namespace {
@@ -20,6 +24,22 @@ TEST(SharpToAscii, MapsLowerCaseCodesAndPassesTheRest) {
     }
     std::sort(letters.begin(), letters.end());
     EXPECT_EQ(letters, "abcdefghijklmnopqrstuvwxyz");
+}
+
+TEST(SharpToAscii, EveryCodeAgainstTheConversionTable) {
+    // The Sharp codes of the lower-case letters and of the one code that becomes 0x8E; every
+    // other code of the 256 is its own result.
+    std::map<int, uint8_t> table = {
+        {0x92, 'e'}, {0x96, 't'}, {0x97, 'g'}, {0x98, 'h'}, {0x9A, 'b'},  {0x9B, 'x'}, {0x9C, 'd'},
+        {0x9D, 'r'}, {0x9E, 'p'}, {0x9F, 'c'}, {0xA0, 'q'}, {0xA1, 'a'},  {0xA2, 'z'}, {0xA3, 'w'},
+        {0xA4, 's'}, {0xA5, 'u'}, {0xA6, 'i'}, {0xA9, 'k'}, {0xAA, 'f'},  {0xAB, 'v'}, {0xAF, 'j'},
+        {0xB0, 'n'}, {0xB3, 'm'}, {0xB7, 'o'}, {0xB8, 'l'}, {0xB9, 0x8E}, {0xBD, 'y'},
+    };
+    for (int code = 0; code < 256; ++code) {
+        auto mapped = table.find(code);
+        uint8_t expected = mapped != table.end() ? mapped->second : static_cast<uint8_t>(code);
+        EXPECT_EQ(sharpToAscii(static_cast<uint8_t>(code)), expected) << code;
+    }
 }
 
 TEST(MzfHeader, ReadsLittleEndianFieldsAndTheShownName) {
@@ -41,6 +61,16 @@ TEST(MzfHeader, ReadsLittleEndianFieldsAndTheShownName) {
     for (int i = 1; i <= 17; ++i) bytes[i] = 'A';
     bytes[18] = 'B';
     EXPECT_EQ(shownFileName(MzfHeader::fromBytes(bytes)), std::string(17, 'A'));
+    // A byte 0x00 ends the name as well.
+    bytes[4] = 0x00;
+    EXPECT_EQ(shownFileName(MzfHeader::fromBytes(bytes)), "AAA");
+
+    // Fewer than 128 bytes leave the rest of the header zero.
+    const uint8_t start[] = {0x05, 0x0D, 0x00};
+    MzfHeader partial = MzfHeader::fromBytes(start);
+    EXPECT_EQ(partial.attribute(), 5);
+    EXPECT_EQ(partial.size(), 0);
+    EXPECT_EQ(partial.bytes[127], 0);
 }
 
 TEST(MzfHeader, NamesAndDescribesFileKinds) {

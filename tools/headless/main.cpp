@@ -2,10 +2,13 @@
 #include "host/headless/headless_host.h"
 #include "sound/audio_recorder.h"
 #include "sound/wav_file.h"
+#include "storage/cassette.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,23 +24,89 @@ namespace {
 // Exit code when an output file cannot be written.
 constexpr int ExitUnwritable = 1;
 
+// Tapes. --tape FILE answers the cassette's next open dialog, --save-tape FILE its next save
+// dialog; each may be given again for the following dialogs, in order, and a dialog with no
+// answer left is cancelled. Other file dialogs never take these answers.
+struct TapeOptions {
+    std::vector<std::string> tapes;
+    std::vector<std::string> saveTapes;
+};
+
+const char* const TapeUsage =
+    "  --tape FILE      answers the cassette's next open dialog (again for each load)\n"
+    "  --save-tape FILE answers the cassette's next save dialog (again for each save)\n";
+
+// Takes the tape option at argv[i] with its file. Nothing when argv[i] is no tape option; false
+// after a message when its file is missing.
+std::optional<bool> parseTapeOption(int argc, char** argv, int& i, TapeOptions& tape) {
+    std::string_view arg = argv[i];
+    std::vector<std::string>* files = arg == "--tape"        ? &tape.tapes
+                                      : arg == "--save-tape" ? &tape.saveTapes
+                                                             : nullptr;
+    if (!files) return std::nullopt;
+    if (i + 1 >= argc) {
+        std::fprintf(stderr, "Tavelin-headless: %s needs a file\n", argv[i]);
+        return false;
+    }
+    files->push_back(argv[++i]);
+    return true;
+}
+
+// Before the run: every tape to load must be readable, and every tape to save needs its folder.
+bool checkTapeFiles(const TapeOptions& tape) {
+    for (const std::string& name : tape.tapes) {
+        std::FILE* file = std::fopen(name.c_str(), "rb");
+        bool readable = file && (std::fgetc(file) != EOF || !std::ferror(file));
+        int error = errno;
+        if (file) std::fclose(file);
+        if (!readable) {
+            std::fprintf(stderr, "Tavelin-headless: cannot read the tape file '%s': %s\n",
+                         name.c_str(), std::strerror(error));
+            return false;
+        }
+    }
+    for (const std::string& name : tape.saveTapes) {
+        std::filesystem::path folder = std::filesystem::path(name).parent_path();
+        std::error_code error;
+        const char* problem = std::filesystem::is_directory(name, error) ? "it is a folder"
+                              : !std::filesystem::is_directory(folder.empty() ? "." : folder, error)
+                                  ? "its folder does not exist"
+                                  : nullptr;
+        if (problem) {
+            std::fprintf(stderr, "Tavelin-headless: cannot save the tape file '%s': %s\n",
+                         name.c_str(), problem);
+            return false;
+        }
+    }
+    return true;
+}
+
+void answerTapeDialogs(HeadlessHost& host, const TapeOptions& tape) {
+    for (const std::string& name : tape.tapes) host.answerFileDialogTitled(TapeOpenTitle, name);
+    for (const std::string& name : tape.saveTapes) host.answerFileDialogTitled(TapeSaveTitle, name);
+}
+
 struct Options {
     uint32_t runMs = 1000;
     bool realTime = false;
     bool mz700 = false;
     bool speedReport = false;
     std::optional<std::string> wavPath;
+    TapeOptions tape;
 };
 
 void printUsage(std::FILE* out) {
-    std::fprintf(out, "usage: Tavelin-headless [options]\n"
-                      "Runs the emulated machine without a window.\n"
-                      "  --run-ms N       emulated milliseconds to run (default 1000)\n"
-                      "  --real-time      pace to the host clock instead of running flat out\n"
-                      "  --mz700          MZ-700 mode (the MZ-700 monitor ROM alone)\n"
-                      "  --speed-report   print emulated seconds per host second\n"
-                      "  --wav FILE       write the sound as an 8-bit mono 11025 Hz WAV file\n"
-                      "  --help           this text\n");
+    std::fprintf(out,
+                 "usage: Tavelin-headless [options]\n"
+                 "Runs the emulated machine without a window.\n"
+                 "  --run-ms N       emulated milliseconds to run (default 1000)\n"
+                 "  --real-time      pace to the host clock instead of running flat out\n"
+                 "  --mz700          MZ-700 mode (the MZ-700 monitor ROM alone)\n"
+                 "  --speed-report   print emulated seconds per host second\n"
+                 "  --wav FILE       write the sound as an 8-bit mono 11025 Hz WAV file\n"
+                 "%s"
+                 "  --help           this text\n",
+                 TapeUsage);
 }
 
 std::optional<uint32_t> parseCount(std::string_view text) {
@@ -115,6 +184,8 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
                 return std::nullopt;
             }
             options.wavPath = argv[++i];
+        } else if (std::optional<bool> tape = parseTapeOption(argc, argv, i, options.tape)) {
+            if (!*tape) return std::nullopt;
         } else {
             std::fprintf(stderr, "Tavelin-headless: unknown option '%s'\n", argv[i]);
             printUsage(stderr);
@@ -130,11 +201,13 @@ int main(int argc, char** argv) {
     bool helpShown = false;
     std::optional<Options> options = parseOptions(argc, argv, helpShown);
     if (!options) return helpShown ? 0 : 2;
+    if (!checkTapeFiles(options->tape)) return 2;
 
     HeadlessHost host(options->realTime ? HeadlessHost::ClockKind::Real
                                         : HeadlessHost::ClockKind::Virtual);
     // The run ends the way a user ends it: F10 at the requested emulated time.
     host.pressKey(options->runMs, HostKey::F10);
+    answerTapeDialogs(host, options->tape);
     std::string commandLine = options->mz700 ? "-7" : "";
 
     AudioRecorder recorder;

@@ -1,25 +1,31 @@
+#include "tools/tapestat/tapestat.h"
+
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr const char* Version = "1.0";
-
-void printBanner() {
-    std::printf("\nTapestat ver. %s    MZF tape file inspector\n\n", Version);
-}
-
-void printUsage() {
-    std::printf("usage: Tapestat filename\n\nexample: Tapestat TEST.mzf\n\n");
+// One key press without echo: on a terminal, its line discipline is switched off for the one
+// byte; otherwise one byte of the standard input. Negative when there is none.
+int readKey() {
+    unsigned char key;
+    termios saved;
+    bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios raw = saved;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    }
+    ssize_t got = read(STDIN_FILENO, &key, 1);
+    if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return got == 1 ? key : -1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    printBanner();
-    if (argc < 2) {
-        printUsage();
-        return 1;
-    }
-    (void)argv;
-    return 0;
+    return tavelin::tapestat::runTapestat(argc, argv, stdout, readKey);
 }

@@ -1,0 +1,111 @@
+#include "mzf/file_replacement.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace tavelin {
+
+namespace {
+
+constexpr int TemporaryNameAttempts = 100;
+
+std::filesystem::path resolvedTarget(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? path : resolved;
+}
+
+bool writeAll(int fd, const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        ssize_t written = ::write(fd, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+FileReplacement::FileReplacement(const std::filesystem::path& path, Links links)
+    : target_(links == Links::Follow ? resolvedTarget(path) : path) {}
+
+FileReplacement::~FileReplacement() {
+    if (fd_ >= 0) ::close(fd_);
+    if (created_ && !committed_) ::unlink(temporary_.c_str());
+}
+
+bool FileReplacement::create() {
+    struct stat existing;
+    bool exists = ::stat(target_.c_str(), &existing) == 0;
+    mode_t mode = exists ? existing.st_mode & 07777 : 0666;
+    std::string base = target_.string() + "." + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < TemporaryNameAttempts && fd_ < 0; ++attempt) {
+        temporary_ = base + std::to_string(attempt) + ".tmp";
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) return false;
+    created_ = true;
+    // The creation mode passed through the umask; an existing file's permissions are kept as
+    // they were.
+    if (exists && ::fchmod(fd_, mode) != 0) failed_ = true;
+    return !failed_;
+}
+
+bool FileReplacement::write(std::span<const uint8_t> bytes) {
+    if (fd_ < 0 || failed_) return false;
+    if (!writeAll(fd_, bytes.data(), bytes.size())) failed_ = true;
+    return !failed_;
+}
+
+bool FileReplacement::copyTarget() {
+    if (fd_ < 0 || failed_) return false;
+    int source = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        if (errno == ENOENT) return true;
+        failed_ = true;
+        return false;
+    }
+    uint8_t buffer[16384];
+    for (;;) {
+        ssize_t got = ::read(source, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got < 0) failed_ = true;
+            break;
+        }
+        if (!writeAll(fd_, buffer, static_cast<size_t>(got))) {
+            failed_ = true;
+            break;
+        }
+    }
+    ::close(source);
+    return !failed_;
+}
+
+bool FileReplacement::close() {
+    if (fd_ < 0) return false;
+    if (::fsync(fd_) != 0) failed_ = true;
+    if (::close(fd_) != 0) failed_ = true;
+    fd_ = -1;
+    return !failed_;
+}
+
+bool FileReplacement::commit() {
+    if (!created_ || fd_ >= 0 || failed_ || committed_) return false;
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
+    committed_ = true;
+    return true;
+}
+
+} // namespace tavelin

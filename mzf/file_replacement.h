@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace tavelin {
+
+// A new version of a file, written so that a failure never loses the old one: the new contents
+// go to a temporary file in the same folder, which is flushed to the disk and only then renamed
+// over the file. An existing file keeps its permissions. The temporary file is removed again
+// unless it was committed.
+class FileReplacement {
+public:
+    // Follow: a symbolic link stays, and the file it names is replaced. Replace: the link itself
+    // is replaced by the new file, for a caller that keeps the link elsewhere.
+    enum class Links { Follow, Replace };
+
+    explicit FileReplacement(const std::filesystem::path& path, Links links = Links::Follow);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // The file that commit replaces or creates.
+    const std::filesystem::path& target() const { return target_; }
+
+    // Creates the temporary file; false when it cannot be created.
+    bool create();
+    bool write(std::span<const uint8_t> bytes);
+    // Appends the whole current contents of the target; a target that does not exist adds
+    // nothing. False when it exists but cannot be read.
+    bool copyTarget();
+    // Flushes the temporary file to the disk and closes it.
+    bool close();
+    // Renames the closed temporary file over the target.
+    bool commit();
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    bool failed_ = false;
+    bool created_ = false;
+    bool committed_ = false;
+};
+
+} // namespace tavelin

@@ -1,0 +1,114 @@
+#include "mzf/file_replacement.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace tavelin;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileReplacementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = fs::temp_directory_path() / "tavelin-replace-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void writeFile(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::string readFile(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+    std::vector<fs::path> entries() {
+        std::vector<fs::path> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path());
+        return names;
+    }
+    static std::span<const uint8_t> bytes(const std::string& text) {
+        return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(FileReplacementTest, ReplacesAFileOnlyAtTheCommitAndKeepsItsPermissions) {
+    fs::path path = dir / "tape.mzf";
+    writeFile(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    FileReplacement file(path);
+    ASSERT_TRUE(file.create());
+    ASSERT_TRUE(file.copyTarget());
+    ASSERT_TRUE(file.write(bytes("+new")));
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(readFile(path), "old"); // untouched until the commit
+    EXPECT_EQ(entries().size(), 2u);  // the temporary file beside it
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(readFile(path), "old+new");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+    EXPECT_EQ(entries(), std::vector<fs::path>{path});
+}
+
+TEST_F(FileReplacementTest, CreatesANewFileAndFollowsASymbolicLink) {
+    {
+        FileReplacement file(dir / "new.mzf");
+        ASSERT_TRUE(file.create() && file.copyTarget() && file.write(bytes("data")) &&
+                    file.close() && file.commit());
+    }
+    EXPECT_EQ(readFile(dir / "new.mzf"), "data");
+
+    fs::create_symlink("new.mzf", dir / "link.mzf");
+    {
+        FileReplacement file(dir / "link.mzf");
+        ASSERT_TRUE(file.create() && file.write(bytes("through")) && file.close() && file.commit());
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.mzf"));
+    EXPECT_EQ(readFile(dir / "new.mzf"), "through");
+}
+
+TEST_F(FileReplacementTest, AFailureLeavesTheOldFileAndNoTemporaryFile) {
+    fs::path path = dir / "tape.mzf";
+    writeFile(path, "old");
+    {
+        // Dropped before the commit.
+        FileReplacement file(path);
+        ASSERT_TRUE(file.create() && file.write(bytes("new")) && file.close());
+    }
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(entries(), std::vector<fs::path>{path});
+
+    // A folder in the target's place can be neither copied nor replaced.
+    fs::create_directory(dir / "folder.mzf");
+    {
+        FileReplacement file(dir / "folder.mzf");
+        ASSERT_TRUE(file.create());
+        EXPECT_FALSE(file.copyTarget());
+        EXPECT_FALSE(file.close() && file.commit());
+    }
+    {
+        FileReplacement file(dir / "folder.mzf");
+        ASSERT_TRUE(file.create() && file.write(bytes("x")) && file.close());
+        EXPECT_FALSE(file.commit());
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "folder.mzf"));
+    EXPECT_EQ(entries().size(), 2u);
+
+    // A folder that does not exist: nothing can be created.
+    FileReplacement missing(dir / "nowhere" / "tape.mzf");
+    EXPECT_FALSE(missing.create());
+    EXPECT_FALSE(missing.write(bytes("x")));
+    EXPECT_FALSE(missing.commit());
+}
+
+} // namespace

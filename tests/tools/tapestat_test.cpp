@@ -1,0 +1,220 @@
+#include "tool_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace tavelin::tools;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Banner = "\nTapestat ver. 1.0    MZF tape file inspector\n\n";
+const std::string ZeroRow =
+    "0    00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00   ................\n";
+const std::string Question = "Spatna delka, opravit? [A/ ]: ";
+
+// Dump rows first to 7 of a header whose bytes there are all zero.
+std::string zeroRows(int first) {
+    std::string rows;
+    for (int row = first; row < 8; ++row) rows += std::to_string(row) + ZeroRow;
+    return rows;
+}
+
+// The first two dump rows of a header made by mzfFile: attribute, 0x0D, then the three words.
+std::string fieldRows(uint8_t attribute, uint16_t size, uint16_t load, uint16_t exec) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "00    %02X 0D 00 00 00 00 00 00 00 00 00 00 00 00 00 00   ................\n"
+                  "10    00 00 %02X %02X %02X %02X %02X %02X 00 00 00 00 00 00 00 00   "
+                  "................\n",
+                  attribute, size & 0xFF, size >> 8, load & 0xFF, load >> 8, exec & 0xFF,
+                  exec >> 8);
+    return text;
+}
+
+class TapestatTest : public ::testing::Test {
+protected:
+    // Runs Tapestat in the scratch folder (or the given folder in it) with the argument and the
+    // standard input.
+    ProcessResult tapestat(const std::string& argument, const std::string& input = "",
+                           const std::string& folder = ".") {
+        return runCommand("cd " + quoted((dir.path() / folder).string()) + " && printf %s " +
+                          quoted(input) + " | " TAPESTAT_PATH " " + quoted(argument));
+    }
+    fs::path file(const std::string& name) const { return dir.path() / name; }
+
+    ScratchDirectory dir;
+};
+
+TEST_F(TapestatTest, PrintsTheFieldsAndTheDumpOfAWholeFile) {
+    std::vector<uint8_t> bytes(128 + 10, 0x00);
+    const uint8_t start[32] = {0x01, 0x48, 0xA1, 0x0D, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+                               0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x0A, 0x00, 0x00, 0x12,
+                               0x00, 0x12, 0x43, 0x4F, 0x4D, 0x92, 0xB9, 0x7E, 0x7F, 0x41};
+    std::copy(std::begin(start), std::end(start), bytes.begin());
+    writeBytes(file("GAME.MZF"), bytes);
+    ProcessResult r = tapestat("GAME.MZF");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output,
+              Banner +
+                  "Filename: \"Ha\"  : OBJ - (ML programm)\n"
+                  "Size:    10    Load: 0x1200    End: 0x1209    Exec: 0x1200\n\n"
+                  "00    01 48 A1 0D 20 20 20 20 20 20 20 20 20 20 20 20   .Ha.            \n"
+                  "10    20 20 0A 00 00 12 00 12 43 4F 4D 92 B9 7E 7F 41     ......COMe.~.A\n" +
+                  zeroRows(2) + "\n");
+    EXPECT_EQ(readBytes(file("GAME.MZF")), bytes);
+}
+
+TEST_F(TapestatTest, NamesEveryKindAndWrapsTheEndAddress) {
+    struct Case {
+        uint8_t attribute;
+        uint16_t size, load;
+        const char* fields;
+    };
+    const Case cases[] = {
+        {0, 0, 0x1200, "    - Size:     0    Load: 0x1200    End: 0x11FF"},
+        {5, 0x100, 0x1200,
+         "RB  - (MZ-700 BASIC programm)\nSize:   256    Load: 0x1200    End: 0x12FF"},
+        {5, 0x100, 0, "RB  - (MZ-800 BASIC programm)\nSize:   256    Load: 0x0000    End: 0x00FF"},
+        {7, 0x1000, 0xF800, "SYS - Size:  4096    Load: 0xF800    End: 0x07FF"},
+        {9, 65535, 0x0001, "??? - Size: 65535    Load: 0x0001    End: 0xFFFF"},
+        {200, 1, 0xFFFF, "??? - Size:     1    Load: 0xFFFF    End: 0xFFFF"},
+    };
+    for (const Case& c : cases) {
+        writeBytes(file("KIND.MZF"), mzfFile(c.attribute, c.size, c.load, 0x1011, 0));
+        ProcessResult r = tapestat("KIND.MZF");
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.output, Banner + "Filename: \"\"  : " + c.fields + "    Exec: 0x1011\n\n" +
+                                fieldRows(c.attribute, c.size, c.load, 0x1011) + zeroRows(2) + "\n")
+            << int(c.attribute);
+    }
+}
+
+TEST_F(TapestatTest, AppendsMzfOnlyToANameWithoutAnyDot) {
+    writeBytes(file("TEST.MZF"), mzfFile(1, 0, 0x1200, 0, 0));
+    writeBytes(file("TEST"), mzfFile(2, 0, 0x1200, 0, 0));
+    writeBytes(file("TEST.mzf"), mzfFile(3, 0, 0x1200, 0, 0));
+    fs::create_directory(file("sub"));
+    struct Case {
+        const char* folder;
+        const char* argument;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {".", "TEST", "OBJ"}, {".", "TEST.mzf", "BSD"}, {"sub", "../TEST", "BTX"}};
+    for (auto [folder, argument, kind] : cases) {
+        ProcessResult r = tapestat(argument, "", folder);
+        ASSERT_NE(r.output.find(kind), std::string::npos) << argument << r.output;
+        EXPECT_EQ(r.exitCode, 0);
+    }
+    ProcessResult missing = tapestat("NOPE");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.output, Banner + "File NOPE.MZF open error!\n");
+    fs::create_directory(file("FOLDER.MZF"));
+    ProcessResult folder = tapestat("FOLDER");
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.output, Banner + "File FOLDER.MZF open error!\n");
+    ProcessResult none = runCommand(TAPESTAT_PATH);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.output, Banner + "usage: Tapestat filename\n\nexample: Tapestat TEST.mzf\n\n");
+}
+
+TEST_F(TapestatTest, CutsAFileToItsSizeAndKeepsTheOldOneAsBackup) {
+    struct Case {
+        uint16_t size;
+        size_t dataBytes;
+        const char* key;
+        const char* removed;
+    };
+    const Case cases[] = {
+        {10, 310, "a", "300"},
+        {5000, 45000, "A", "40000"},
+        {1000, 60000, "a", "49000"}, // only 50000 data bytes are read
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> old = mzfFile(1, c.size, 0x1200, 0x1200, c.dataBytes, 0x5A);
+        for (size_t i = 128; i < old.size(); ++i) old[i] = static_cast<uint8_t>(i * 13);
+        writeBytes(file("TEST.MZF"), old);
+        ProcessResult r = tapestat("TEST", c.key);
+        EXPECT_EQ(r.exitCode, 0);
+        std::string tail = Question + "ano\nZkraceno o " + c.removed + " bytu.\n";
+        ASSERT_GE(r.output.size(), tail.size());
+        EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
+        EXPECT_EQ(readBytes(file("TEST.bak")), old);
+        EXPECT_EQ(readBytes(file("TEST.MZF")),
+                  std::vector<uint8_t>(old.begin(), old.begin() + 128 + c.size));
+        EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"TEST.MZF", "TEST.bak"}));
+        fs::remove(file("TEST.bak"));
+    }
+}
+
+TEST_F(TapestatTest, KeepsTheBackupBesideTheFileWhateverTheFolderNames) {
+    fs::create_directories(file("tapes.v2/work"));
+    std::vector<uint8_t> old = mzfFile(1, 4, 0x1200, 0x1200, 20);
+    writeBytes(file("tapes.v2/TEST"), old);
+    writeBytes(file("tapes.v2/MY GAME.MZF"), old);
+    EXPECT_EQ(tapestat("../TEST", "a", "tapes.v2/work").exitCode, 0);
+    EXPECT_EQ(tapestat("tapes.v2/MY GAME.MZF", "a").exitCode, 0);
+    EXPECT_EQ(folderEntries(file("tapes.v2")),
+              (std::vector<std::string>{"MY GAME.MZF", "MY.bak", "TEST", "TEST.bak", "work"}));
+    EXPECT_EQ(readBytes(file("tapes.v2/TEST.bak")), old);
+    EXPECT_EQ(readBytes(file("tapes.v2/MY.bak")), old);
+    EXPECT_EQ(readBytes(file("tapes.v2/TEST")).size(), 132u);
+}
+
+TEST_F(TapestatTest, AnyOtherAnswerAndAnExistingBackupChangeNothing) {
+    std::vector<uint8_t> old = mzfFile(1, 10, 0x1200, 0x1200, 310);
+    writeBytes(file("TEST.MZF"), old);
+    for (const char* key : {"n", " ", ""}) {
+        ProcessResult r = tapestat("TEST.MZF", key);
+        EXPECT_EQ(r.exitCode, 0);
+        std::string tail = zeroRows(7) + Question + "\n";
+        EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail) << key;
+        EXPECT_EQ(readBytes(file("TEST.MZF")), old);
+        EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"TEST.MZF"});
+    }
+
+    writeBytes(file("TEST.bak"), {1, 2, 3});
+    ProcessResult r = tapestat("TEST.MZF", "a");
+    EXPECT_EQ(r.exitCode, 1);
+    std::string tail = Question + "ano\nBackup TEST.bak already exists, file not cut!\n";
+    EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
+    EXPECT_EQ(readBytes(file("TEST.MZF")), old);
+    EXPECT_EQ(readBytes(file("TEST.bak")), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"TEST.MZF", "TEST.bak"}));
+}
+
+TEST_F(TapestatTest, AskNothingWhenTheFileIsNotLongerThanItsHeaderSays) {
+    for (size_t dataBytes : {10, 5}) {
+        writeBytes(file("TEST.MZF"), mzfFile(1, 10, 0x1200, 0x1200, dataBytes));
+        ProcessResult r = tapestat("TEST.MZF", "a");
+        EXPECT_EQ(r.exitCode, 0);
+        std::string tail = zeroRows(7) + "\n";
+        EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail) << dataBytes;
+        EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"TEST.MZF"});
+    }
+}
+
+TEST_F(TapestatTest, AFileShorterThanAHeaderShowsWhatItHasAndOffersNoCut) {
+    std::vector<uint8_t> bytes = {0x01, 0x48, 0xA1, 0x0D, 0x20, 0x20, 0x20, 0x20, 0x20,
+                                  0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x41, 0x42};
+    writeBytes(file("SHORT.MZF"), bytes);
+    ProcessResult r = tapestat("SHORT.MZF", "a");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output,
+              Banner + "Header incomplete: only 18 of 128 bytes!\n\n"
+                       "00    01 48 A1 0D 20 20 20 20 20 20 20 20 20 20 20 20   .Ha.            \n"
+                       "10    41 42                                             AB\n"
+                       "\n");
+    writeBytes(file("EMPTY.MZF"), {});
+    r = tapestat("EMPTY.MZF", "a");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, Banner + "Header incomplete: only 0 of 128 bytes!\n\n\n");
+    EXPECT_EQ(readBytes(file("SHORT.MZF")), bytes);
+}
+
+} // namespace

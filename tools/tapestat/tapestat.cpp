@@ -1,0 +1,192 @@
+#include "tools/tapestat/tapestat.h"
+
+#include "mzf/file_replacement.h"
+#include "mzf/mzf_header.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+
+namespace tavelin::tapestat {
+
+namespace {
+
+constexpr size_t DumpRowLength = 16;
+
+void appendFormat(std::string& text, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    va_list copy;
+    va_copy(copy, arguments);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    size_t start = text.size();
+    text.resize(start + static_cast<size_t>(length) + 1);
+    std::vsnprintf(text.data() + start, static_cast<size_t>(length) + 1, format, arguments);
+    text.pop_back();
+    va_end(arguments);
+}
+
+void print(std::FILE* out, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+// Row r of the dump: its offset, the bytes in hex, then the bytes as characters. A row with
+// fewer than 16 bytes keeps the character column in its place.
+void appendDumpRow(std::string& text, size_t row, std::span<const uint8_t> bytes) {
+    appendFormat(text, "%1X0    ", static_cast<unsigned>(row));
+    for (size_t i = 0; i < DumpRowLength; ++i) {
+        if (i < bytes.size())
+            appendFormat(text, "%02X ", bytes[i]);
+        else
+            text += "   ";
+    }
+    text += "  ";
+    for (uint8_t byte : bytes) {
+        uint8_t shown = sharpToAscii(byte);
+        text += shown < 0x20 || shown > 0x7E ? '.' : static_cast<char>(shown);
+    }
+    text += '\n';
+}
+
+void appendDump(std::string& text, std::span<const uint8_t> bytes) {
+    for (size_t row = 0; row * DumpRowLength < bytes.size(); ++row)
+        appendDumpRow(text, row,
+                      bytes.subspan(row * DumpRowLength,
+                                    std::min(DumpRowLength, bytes.size() - row * DumpRowLength)));
+}
+
+void printBanner(std::FILE* out) {
+    std::fprintf(out, "\nTapestat ver. %s    MZF tape file inspector\n\n", Version);
+}
+
+void printUsage(std::FILE* out) {
+    std::fprintf(out, "usage: Tapestat filename\n\nexample: Tapestat TEST.mzf\n\n");
+}
+
+const char* cutFailureFormat(CutResult result) {
+    switch (result) {
+    case CutResult::WriteFailed: return "File %s write error, file not cut!\n";
+    case CutResult::BackupExists: return "Backup %s already exists, file not cut!\n";
+    default: return "File %s rename error, file not cut!\n";
+    }
+}
+
+// Asks whether to cut the file to its header's size, and cuts it on 'A' or 'a'.
+int offerCut(const std::string& path, std::span<const uint8_t> header,
+             std::span<const uint8_t> data, uint16_t size, std::FILE* out,
+             const std::function<int()>& readKey) {
+    std::fprintf(out, "Spatna delka, opravit? [A/ ]: ");
+    std::fflush(out);
+    int key = readKey();
+    if (key != 'A' && key != 'a') return ExitNormal;
+    std::fprintf(out, "ano\n");
+    std::string backup = backupPath(path);
+    CutResult result = cutTape(path, backup, header, data.first(size));
+    if (result != CutResult::Cut) {
+        std::fprintf(out, cutFailureFormat(result),
+                     (result == CutResult::BackupExists ? backup : path).c_str());
+        return ExitFailure;
+    }
+    std::fprintf(out, "Zkraceno o %d bytu.", static_cast<int>(data.size() - size));
+    return ExitNormal;
+}
+
+} // namespace
+
+std::string tapePath(std::string_view argument) {
+    std::string path(argument);
+    if (path.find('.') == std::string::npos) path += ".MZF";
+    return path;
+}
+
+std::string backupPath(std::string_view path) {
+    size_t nameStart = path.find_last_of('/');
+    nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
+    std::string_view folder = path.substr(0, nameStart);
+    std::string_view name = path.substr(nameStart);
+    name = name.substr(0, name.find('.'));
+    name = name.substr(0, name.find(' '));
+    return std::string(folder) + std::string(name) + ".bak";
+}
+
+std::string headerReport(std::span<const uint8_t, 128> bytes) {
+    MzfHeader header = MzfHeader::fromBytes(bytes);
+    std::string text;
+    appendFormat(text, "Filename: \"%s\"  : %.3s - ", shownFileName(header).c_str(),
+                 std::string(attributeName(header.attribute())).c_str());
+    text += kindDescription(header.attribute(), header.loadAddress());
+    uint16_t end = static_cast<uint16_t>(header.loadAddress() + header.size() - 1);
+    appendFormat(text, "Size: %5u    Load: 0x%04X    End: 0x%04X    Exec: 0x%04X\n\n",
+                 header.size(), header.loadAddress(), end, header.execAddress());
+    appendDump(text, bytes);
+    return text;
+}
+
+std::string incompleteHeaderReport(std::span<const uint8_t> bytes) {
+    std::string text;
+    appendFormat(text, "Header incomplete: only %u of %u bytes!\n\n",
+                 static_cast<unsigned>(bytes.size()), static_cast<unsigned>(MzfHeader::Size));
+    appendDump(text, bytes);
+    return text;
+}
+
+CutResult cutTape(const std::string& path, const std::string& backup,
+                  std::span<const uint8_t> header, std::span<const uint8_t> data) {
+    // The path itself is moved to the backup name, a symbolic link as a link, so the new file
+    // takes the link's place.
+    FileReplacement file(path, FileReplacement::Links::Replace);
+    if (!(file.create() && file.write(header) && file.write(data) && file.close()))
+        return CutResult::WriteFailed;
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) != 0)
+        return errno == EEXIST ? CutResult::BackupExists : CutResult::RenameFailed;
+    if (!file.commit()) {
+        std::rename(backup.c_str(), path.c_str());
+        return CutResult::RenameFailed;
+    }
+    return CutResult::Cut;
+}
+
+int runTapestat(int argc, const char* const* argv, std::FILE* out,
+                const std::function<int()>& readKey) {
+    printBanner(out);
+    if (argc < 2) {
+        printUsage(out);
+        return ExitFailure;
+    }
+    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[DataBufferSize]);
+    if (!data) return ExitFailure;
+
+    std::string path = tapePath(argv[1]);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        std::fprintf(out, "File %s open error!\n", path.c_str());
+        return ExitFailure;
+    }
+    uint8_t header[MzfHeader::Size];
+    size_t headerBytes = std::fread(header, 1, sizeof header, file);
+    size_t n = std::fread(data.get(), 1, DataBufferSize, file);
+    // A folder opens, but cannot be read.
+    bool readError = std::ferror(file);
+    std::fclose(file);
+    if (readError) {
+        std::fprintf(out, "File %s open error!\n", path.c_str());
+        return ExitFailure;
+    }
+
+    if (headerBytes < MzfHeader::Size) {
+        print(out, incompleteHeaderReport(std::span(header, headerBytes)));
+        std::fprintf(out, "\n");
+        return ExitFailure;
+    }
+    print(out, headerReport(header));
+    int code = ExitNormal;
+    uint16_t size = MzfHeader::fromBytes(header).size();
+    if (size < n) code = offerCut(path, header, std::span(data.get(), n), size, out, readKey);
+    if (code == ExitNormal) std::fprintf(out, "\n");
+    return code;
+}
+
+} // namespace tavelin::tapestat

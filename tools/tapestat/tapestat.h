@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tavelin::tapestat {
+
+// Tapestat shows the header of one MZF tape file: its fields, then a hex and character dump of
+// the 128 bytes. A file that holds more data than the header's size says is offered a cut to
+// that size, keeping the old file under a backup name.
+
+inline constexpr const char* Version = "1.0";
+// At most this many data bytes are read behind the header.
+inline constexpr size_t DataBufferSize = 50000;
+
+inline constexpr int ExitNormal = 0;
+inline constexpr int ExitFailure = 1;
+
+// The file the argument names: ".MZF" is appended when it contains no '.' at all.
+std::string tapePath(std::string_view argument);
+
+// The backup of a path: its file-name part cut at the first '.', then at the first blank, with
+// ".bak" appended, in the same folder.
+std::string backupPath(std::string_view path);
+
+// The field line and the dump of a whole header.
+std::string headerReport(std::span<const uint8_t, 128> header);
+
+// What a file shorter than a header shows: the message and the dump of the bytes it has.
+std::string incompleteHeaderReport(std::span<const uint8_t> bytes);
+
+enum class CutResult { Cut, WriteFailed, BackupExists, RenameFailed };
+
+// Rewrites path to the header and data without ever losing the old contents: the new file is
+// written beside it first, then the old file is moved to backup (never over an existing file),
+// then the new one into its place. Any failure leaves path as it was.
+CutResult cutTape(const std::string& path, const std::string& backup,
+                  std::span<const uint8_t> header, std::span<const uint8_t> data);
+
+// The whole tool: arguments as main gets them, the output, and the key reader, which returns
+// the key pressed or a negative value when there is none. Returns the exit code.
+int runTapestat(int argc, const char* const* argv, std::FILE* out,
+                const std::function<int()>& readKey);
+
+} // namespace tavelin::tapestat
