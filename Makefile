@@ -37,8 +37,11 @@ test-sanitize: deps
 	@cmake --build $(SANITIZE_DIR)
 	@ctest --test-dir $(SANITIZE_DIR) -L unit --output-on-failure -j $(JOBS)
 
+# Every benchmark program runs; one that fails (a benchmark could not run) fails the target.
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@found=0; for b in $(BUILD_DIR)/bench/bench_*; do \
+		if [ -f "$$b" ] && [ -x "$$b" ]; then found=1; "$$b" || exit 1; fi; \
+	done; [ $$found = 1 ] || { echo "no benchmark programs in $(BUILD_DIR)/bench"; exit 1; }
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -1,6 +1,7 @@
 // The whole machine, unthrottled, at the free monitor's idle prompt: the free ROM set booted
 // in the MZ-700 set-up on the headless host's virtual clock, then emulated seconds run as fast
 // as the host allows. Reports emulated seconds per host second (times real time).
+#include "bench/checked_main.h"
 #include "cpu/cpu_loop.h"
 #include "machine/machine_bus.h"
 #include "tests/support/free_rom_set.h"
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <stdexcept>
 
 using namespace tavelin;
 
@@ -26,7 +28,12 @@ void idlePrompt(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         testing::TestMachine t;
-        testing::installFreeRomSet(t.romFolder());
+        try {
+            testing::installFreeRomSet(t.romFolder());
+        } catch (const std::runtime_error& missing) {
+            state.SkipWithError(missing.what());
+            return;
+        }
         t.machine->settings.mz700Mode = true;
         cpuReset(t.machine->cpu);
         requestReset(t.machine->signals);
@@ -46,4 +53,6 @@ BENCHMARK(idlePrompt)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return tavelin::bench::runBenchmarks(argc, argv);
+}

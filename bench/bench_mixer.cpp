@@ -1,5 +1,6 @@
 // The mixer alone: 512-sample blocks with every kind of channel sounding, in blocks per host
 // second and as a multiple of real time (11025 / 512 blocks a second).
+#include "bench/checked_main.h"
 #include "sound/channels.h"
 #include "sound/mixer.h"
 
@@ -41,4 +42,6 @@ BENCHMARK(mixerBenchmark);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return tavelin::bench::runBenchmarks(argc, argv);
+}

@@ -1,10 +1,12 @@
 // The processor alone: the first tests of the documented-flags exerciser on this project's Z80
 // and on z80ex, in emulated T-states per host second, and the ratio of the two.
+#include "bench/checked_main.h"
 #include "tests/support/cpm_program.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,9 +18,15 @@ namespace {
 
 constexpr int ZexdocTests = 4;
 
+// The test data folder; TAVELIN_TEST_DATA_DIR in the environment names another one.
+std::string dataFolder() {
+    const char* folder = std::getenv("TAVELIN_TEST_DATA_DIR");
+    return folder ? folder : TAVELIN_TEST_DATA_DIR;
+}
+
 const std::vector<uint8_t>* zexdoc() {
     static std::optional<std::vector<uint8_t>> program =
-        readProgram(TAVELIN_TEST_DATA_DIR "/z80/zexdoc.com");
+        readProgram(dataFolder() + "/z80/zexdoc.com");
     return program ? &*program : nullptr;
 }
 
@@ -26,7 +34,7 @@ template <CpmRun (*Runner)(const std::vector<uint8_t>&, int)>
 void zexdocBenchmark(benchmark::State& state) {
     const std::vector<uint8_t>* program = zexdoc();
     if (!program) {
-        state.SkipWithError("zexdoc.com not found in " TAVELIN_TEST_DATA_DIR "/z80");
+        state.SkipWithError(("zexdoc.com not found in " + dataFolder() + "/z80").c_str());
         return;
     }
     uint64_t tStates = 0;
@@ -43,10 +51,10 @@ BENCHMARK(zexdocBenchmark<runCpmOnTavelin>)->Name("Zexdoc/Tavelin")->Unit(benchm
 BENCHMARK(zexdocBenchmark<runCpmOnZ80ex>)->Name("Zexdoc/z80ex")->Unit(benchmark::kSecond);
 
 // Prints the usual table, then the speed ratio of the two processors.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public tavelin::bench::CheckedReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        CheckedReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto counter = run.counters.find("TStates/s");
             if (counter != run.counters.end()) rates_[run.benchmark_name()] = counter->second;
@@ -67,9 +75,6 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tavelin::bench::runBenchmarks(argc, argv, reporter);
 }

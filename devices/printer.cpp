@@ -1,5 +1,7 @@
 #include "devices/printer.h"
 
+#include "files/regular_file.h"
+
 namespace tavelin {
 
 namespace {
@@ -9,7 +11,7 @@ constexpr uint8_t Strobe = 0x80;
 } // namespace
 
 bool PrinterOutput::ready() {
-    if (!file_) file_ = std::fopen(path_.c_str(), "ab");
+    if (!file_) file_ = openRegularFile(path_, "ab");
     return file_ != nullptr;
 }
 

@@ -20,7 +20,8 @@ struct PrinterState {
 // The file the printer prints to, "PRNfile.bin" in the image folder. It is opened by the first
 // OUT FE of the run, for appending: a run's printout follows what earlier runs printed, and
 // nothing that is already in the file is lost. It stays open across resets until close. A file
-// that cannot be opened is silent: the next OUT FE tries again.
+// that cannot be opened is silent: the next OUT FE tries again. Only a regular file is printed
+// to: a FIFO, a folder or a device in its place counts as a file that cannot be opened.
 class PrinterOutput {
 public:
     explicit PrinterOutput(std::filesystem::path path) : path_(std::move(path)) {}

@@ -1,5 +1,7 @@
 #include "mzf/file_replacement.h"
 
+#include "files/regular_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -45,6 +47,8 @@ FileReplacement::~FileReplacement() {
 }
 
 bool FileReplacement::create() {
+    // A folder, a FIFO or a device is never replaced by a file.
+    if (existsButIsNotRegular(target_)) return false;
     struct stat existing;
     bool exists = ::stat(target_.c_str(), &existing) == 0;
     mode_t mode = exists ? existing.st_mode & 07777 : 0666;
@@ -70,7 +74,7 @@ bool FileReplacement::write(std::span<const uint8_t> bytes) {
 
 bool FileReplacement::copyTarget() {
     if (fd_ < 0 || failed_) return false;
-    int source = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+    int source = openRegularFileDescriptor(target_, O_RDONLY);
     if (source < 0) {
         if (errno == ENOENT) return true;
         failed_ = true;

@@ -1,5 +1,6 @@
 #include "storage/cassette.h"
 
+#include "files/regular_file.h"
 #include "mzf/file_replacement.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ void cmtPatchRom(MonitorRomView monitorRom, bool cmtPatch) {
 
 bool cmtReadHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host) {
     if (!chooseTapeFile(FileDialogKind::Open, deck, host)) return false;
-    std::FILE* file = std::fopen(deck.tapeFileName.c_str(), "rb");
+    std::FILE* file = openRegularFile(deck.tapeFileName, "rb");
     if (!file) return reportError(host);
     // A short file leaves the bytes it delivered in the buffer.
     bool complete = readFully(file, mainRam.subspan(TapeHeaderBuffer, MzfHeader::Size));
@@ -85,7 +86,7 @@ bool cmtReadHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host) {
 }
 
 bool cmtReadData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, HostServices& host) {
-    std::FILE* file = std::fopen(deck.tapeFileName.c_str(), "rb");
+    std::FILE* file = openRegularFile(deck.tapeFileName, "rb");
     if (!file) return reportError(host);
     BlockPieces pieces = blockPieces(mainRam, block);
     bool complete = std::fseek(file, DataOffset, SEEK_SET) == 0 && readFully(file, pieces.first) &&

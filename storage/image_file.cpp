@@ -1,5 +1,7 @@
 #include "storage/image_file.h"
 
+#include "files/regular_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -12,7 +14,7 @@
 namespace tavelin {
 
 std::optional<size_t> readImageFile(const std::filesystem::path& path, std::span<uint8_t> image) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openRegularFile(path, "rb");
     if (!file) return std::nullopt;
     size_t count = std::fread(image.data(), 1, image.size(), file);
     std::fclose(file);
@@ -61,6 +63,8 @@ ImageFileWriter::ImageFileWriter(std::filesystem::path target) : target_(std::mo
         std::filesystem::path linked = std::filesystem::canonical(target_, error);
         if (!error) target_ = linked;
     }
+    // A folder, a FIFO or a device in the image's place is never replaced by a file.
+    if (existsButIsNotRegular(target_)) return;
     fd_ = createTemporary(target_, temporary_);
     ok_ = fd_ >= 0;
     struct stat old;

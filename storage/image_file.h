@@ -12,7 +12,7 @@ namespace tavelin {
 // exit; a missing or unreadable file is silent, and the caller keeps its blank image.
 
 // Reads up to image.size() bytes from the start of the file into image. The count read, or
-// nothing when the file cannot be opened.
+// nothing when the file cannot be opened or is no regular file (a folder, a FIFO, a device).
 std::optional<size_t> readImageFile(const std::filesystem::path& path, std::span<uint8_t> image);
 
 // The size of an existing file, or nothing.
@@ -22,7 +22,9 @@ std::optional<uintmax_t> imageFileSize(const std::filesystem::path& path);
 // file in the same folder, which is flushed to the disk and then renamed over the old file. Until
 // commit succeeds the old file is untouched; a writer that is not committed removes its
 // temporary file. A new file gets the old file's permissions, or the usual ones for a new file;
-// when the path is a symbolic link, the file it links to is replaced and the link kept.
+// when the path is a symbolic link, the file it links to is replaced and the link kept. Only a
+// regular file is replaced: a folder, a FIFO or a device (also behind a link) makes every write
+// fail, and stays as it is.
 class ImageFileWriter {
 public:
     explicit ImageFileWriter(std::filesystem::path target);

@@ -1,5 +1,6 @@
 #include "storage/ram_disk.h"
 
+#include "files/regular_file.h"
 #include "storage/image_file.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ size_t heldBytes(const RamDiskState& rd) {
 // the old file is shorter. False when the old file cannot be read.
 bool copyUnheldBanks(const RamDiskState& rd, const std::filesystem::path& path,
                      ImageFileWriter& writer) {
-    std::FILE* old = std::fopen(path.c_str(), "rb");
+    std::FILE* old = openRegularFile(path, "rb");
     if (!old) return false;
     bool ok = std::fseek(old, static_cast<long>(heldBytes(rd)), SEEK_SET) == 0;
     std::vector<uint8_t> bank(RamDiskBankSize);

@@ -4,6 +4,7 @@
 #include "host/sdl/sdl_audio.h"
 
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,16 +26,45 @@ bool displayAvailable() {
     return true;
 }
 
+const char* environmentText(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+QtMessageHandler qtMessageHandler = nullptr;
+
+// A display that is named but cannot be used (no server behind DISPLAY, an unknown
+// QT_QPA_PLATFORM, a Wayland socket without Qt's plugin for it) makes Qt's start-up end the
+// process with a fatal message and an abort. While the application starts, that ends here
+// instead, as without a display; Qt's own warnings before it say what failed.
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        qtMessageHandler(type, context, text);
+        return;
+    }
+    std::fprintf(stderr,
+                 "Tavelin: no display is available: the display cannot be opened (DISPLAY='%s', "
+                 "WAYLAND_DISPLAY='%s', QT_QPA_PLATFORM='%s'); start it on a desktop session\n",
+                 environmentText("DISPLAY"), environmentText("WAYLAND_DISPLAY"),
+                 environmentText("QT_QPA_PLATFORM"));
+    std::_Exit(tavelin::ExitNoWindow);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Beyond a file size limit a write fails with an error, which every writer handles, instead
+    // of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string commandLine = tavelin::joinArguments(argc, argv);
     if (!displayAvailable()) {
         std::fprintf(stderr, "Tavelin: no display is available (DISPLAY and WAYLAND_DISPLAY are "
                              "not set); start it on a desktop session\n");
         return tavelin::ExitNoWindow;
     }
+    qtMessageHandler = qInstallMessageHandler(startupMessageHandler);
     QApplication application(argc, argv);
+    qInstallMessageHandler(qtMessageHandler);
     tavelin::QtHost host;
     tavelin::SdlAudio audio;
     return tavelin::programEntry(host, commandLine, &audio);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace tavelin;
 
 namespace {
@@ -222,6 +224,34 @@ TEST_F(CassetteTest, FilesThatCannotBeOpenedOrWrittenGiveTheMessage) {
         ++entries;
     }
     EXPECT_EQ(entries, 2u); // the rom folder and folder.mzf
+}
+
+TEST_F(CassetteTest, AFifoOrAFolderIsNoTapeAndNeverWaitedOn) {
+    // A FIFO, also behind a link, and a folder: no load reads them, no save replaces them.
+    std::filesystem::path fifo = directory / "fifo.mzf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink(fifo, directory / "link.mzf");
+    std::filesystem::create_directory(directory / "folder.mzf");
+    size_t warnings = 0;
+    for (const char* name : {"fifo.mzf", "link.mzf", "folder.mzf"}) {
+        std::string path = (directory / name).string();
+        host.answerFileDialog(path);
+        EXPECT_FALSE(callRoutine(ReadHeaderEntry)) << name;
+        EXPECT_FALSE(callRoutine(ReadDataEntry)) << name;
+        host.answerFileDialog(path);
+        EXPECT_FALSE(callRoutine(WriteHeaderEntry)) << name;
+        EXPECT_FALSE(callRoutine(WriteDataEntry)) << name;
+        EXPECT_EQ(host.warnings().size(), warnings += 4) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_symlink(directory / "link.mzf"));
+    EXPECT_TRUE(std::filesystem::is_directory(directory / "folder.mzf"));
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 4u); // the rom folder and the three, no temporary file
 }
 
 TEST_F(CassetteTest, SavesAHeaderAndTwoBlocksStraightFromMainRam) {

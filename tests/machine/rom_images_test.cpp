@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace tavelin;
 
 namespace {
@@ -60,6 +62,39 @@ INSTANTIATE_TEST_SUITE_P(Files, MissingRomTest, ::testing::Values(
     MissingCase{{"MZ700a.rom", "9Z_504M.rom"}, true, 0},
     MissingCase{{"MZ700.rom", "CGROM.fon"}, true, 2}));
 // clang-format on
+
+// A folder, a FIFO or a link to a FIFO in the place of a ROM or the font is a missing file: its
+// warning, and the image keeps what the previous reset loaded. A FIFO is never waited on.
+TEST_F(RomImagesTest, AnythingButARegularFileIsAMissingFile) {
+    enum class Kind { Folder, Fifo, LinkToFifo };
+    for (const char* name : {"MZ700a.rom", "9Z_504M.rom", "CGROM.fon"}) {
+        for (Kind kind : {Kind::Folder, Kind::Fifo, Kind::LinkToFifo}) {
+            std::filesystem::remove_all(romFolder());
+            std::filesystem::create_directory(romFolder());
+            writeAllRoms();
+            machineReset(bus());
+            std::filesystem::path path = romFolder() / name;
+            std::filesystem::remove(path);
+            if (kind == Kind::Folder) std::filesystem::create_directory(path);
+            std::filesystem::path fifo = kind == Kind::Fifo ? path : directory / "fifo";
+            if (kind != Kind::Folder) {
+                ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+            }
+            if (kind == Kind::LinkToFifo) std::filesystem::create_symlink(fifo, path);
+            size_t before = host.warnings().size();
+            memory.MonitorRom[1] = memory.UpperRom[1] = memory.CgRom[1] = 0xEE;
+            machineReset(bus());
+            std::filesystem::remove(fifo);
+            EXPECT_EQ(host.warnings().size(), before + 1) << name << static_cast<int>(kind);
+            const bool monitor = std::string(name) == "MZ700a.rom";
+            const bool font = std::string(name) == "CGROM.fon";
+            // A missing monitor stops the loading before the upper ROM.
+            EXPECT_EQ(memory.MonitorRom[1], monitor ? 0xEE : romByte(MonitorSeed, 1)) << name;
+            EXPECT_EQ(memory.UpperRom[1], font ? romByte(UpperSeed, 1) : 0xEE) << name;
+            EXPECT_EQ(memory.CgRom[1], font ? 0xEE : romByte(CgSeed, 1)) << name;
+        }
+    }
+}
 
 TEST_F(RomImagesTest, MissingFilesAreNamedWithTheirFullPathOnStandardError) {
     writeAllRoms();

@@ -88,21 +88,22 @@ TEST_F(FileReplacementTest, AFailureLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(entries(), std::vector<fs::path>{path});
 
-    // A folder in the target's place can be neither copied nor replaced.
+    // A folder or a FIFO (also behind a link) in the target's place can be neither copied nor
+    // replaced: no temporary file is even created, and reading never waits for a writer.
     fs::create_directory(dir / "folder.mzf");
-    {
-        FileReplacement file(dir / "folder.mzf");
-        ASSERT_TRUE(file.create());
-        EXPECT_FALSE(file.copyTarget());
-        EXPECT_FALSE(file.close() && file.commit());
-    }
-    {
-        FileReplacement file(dir / "folder.mzf");
-        ASSERT_TRUE(file.create() && file.write(bytes("x")) && file.close());
-        EXPECT_FALSE(file.commit());
+    ASSERT_EQ(mkfifo((dir / "fifo.mzf").c_str(), 0644), 0);
+    fs::create_symlink("fifo.mzf", dir / "fifolink.mzf");
+    for (const char* name : {"folder.mzf", "fifo.mzf", "fifolink.mzf"}) {
+        FileReplacement file(dir / name);
+        EXPECT_FALSE(file.create()) << name;
+        EXPECT_FALSE(file.copyTarget()) << name;
+        EXPECT_FALSE(file.write(bytes("x"))) << name;
+        EXPECT_FALSE(file.close() && file.commit()) << name;
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder.mzf"));
-    EXPECT_EQ(entries().size(), 2u);
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.mzf"));
+    EXPECT_TRUE(fs::is_symlink(dir / "fifolink.mzf"));
+    EXPECT_EQ(entries().size(), 4u);
 
     // A folder that does not exist: nothing can be created.
     FileReplacement missing(dir / "nowhere" / "tape.mzf");

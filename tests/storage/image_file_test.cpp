@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +67,30 @@ TEST_F(ImageFileTest, ALinkedImageStaysALink) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(readFile(elsewhere / "mine.bin"), (std::vector<uint8_t>{2, 3}));
     EXPECT_EQ(filesIn(elsewhere), 1u);
+}
+
+TEST_F(ImageFileTest, AnythingButARegularFileIsNeitherReadNorReplaced) {
+    // A folder, a FIFO, a link to a FIFO, and where it can be made (as root) a device node like
+    // /dev/null: reading gives nothing without waiting, and a write-back fails and keeps it.
+    std::filesystem::create_directory(folder() / "folder.bin");
+    ASSERT_EQ(mkfifo((folder() / "fifo.bin").c_str(), 0644), 0);
+    std::filesystem::create_symlink("fifo.bin", folder() / "link.bin");
+    std::vector<std::string> names = {"folder.bin", "fifo.bin", "link.bin"};
+    if (mknod((folder() / "null.bin").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        names.push_back("null.bin");
+    size_t entries = filesIn(folder());
+    for (const std::string& name : names) {
+        std::filesystem::path path = folder() / name;
+        std::vector<uint8_t> image(16, 0xEE);
+        EXPECT_FALSE(readImageFile(path, image)) << name;
+        EXPECT_FALSE(imageFileSize(path)) << name;
+        EXPECT_EQ(image, std::vector<uint8_t>(16, 0xEE)) << name;
+        EXPECT_FALSE(replaceImageFile(path, std::vector<uint8_t>{1, 2, 3})) << name;
+        EXPECT_TRUE(std::filesystem::exists(path) && !std::filesystem::is_regular_file(path))
+            << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder() / "link.bin"));
+    EXPECT_EQ(filesIn(folder()), entries); // no temporary file left
 }
 
 TEST_F(ImageFileTest, AWriterThatIsNotCommittedLeavesNothingBehind) {

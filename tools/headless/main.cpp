@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "files/regular_file.h"
 #include "host/headless/headless_host.h"
 #include "sound/audio_recorder.h"
 #include "sound/wav_file.h"
@@ -6,9 +7,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -52,16 +55,17 @@ std::optional<bool> parseTapeOption(int argc, char** argv, int& i, TapeOptions& 
     return true;
 }
 
-// Before the run: every tape to load must be readable, and every tape to save needs its folder.
+// Before the run: every tape to load must be a readable file, and every tape to save needs its
+// folder.
 bool checkTapeFiles(const TapeOptions& tape) {
     for (const std::string& name : tape.tapes) {
-        std::FILE* file = std::fopen(name.c_str(), "rb");
+        std::FILE* file = openRegularFile(name, "rb");
         bool readable = file && (std::fgetc(file) != EOF || !std::ferror(file));
         int error = errno;
         if (file) std::fclose(file);
         if (!readable) {
             std::fprintf(stderr, "Tavelin-headless: cannot read the tape file '%s': %s\n",
-                         name.c_str(), std::strerror(error));
+                         name.c_str(), error == ENXIO ? "not a file" : std::strerror(error));
             return false;
         }
     }
@@ -127,20 +131,33 @@ bool wavFolderExists(const std::string& path) {
     return !path.empty() && !error && std::filesystem::is_directory(folder, error);
 }
 
+bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // Writes a temporary file in the same folder and renames it over path, so that a failed write
-// leaves the old file as it was.
+// leaves the old file as it was. A FIFO or a device in path's place (/dev/null, /dev/stdout) is
+// written into instead: a file renamed over it would replace it.
 bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::error_code error;
+    if (existsButIsNotRegular(path) && !std::filesystem::is_directory(path, error)) {
+        int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        bool written = writeAll(fd, bytes);
+        return close(fd) == 0 && written;
+    }
     std::string temporary = path + ".XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
     mode_t mask = umask(0); // mkstemp makes the file private; give it the usual permissions
     umask(mask);
-    bool written = fchmod(fd, 0666 & ~mask) == 0;
-    for (size_t done = 0; written && done < bytes.size();) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        written = n > 0;
-        if (written) done += static_cast<size_t>(n);
-    }
+    bool written = fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes);
     written = written && fsync(fd) == 0;
     written = close(fd) == 0 && written;
     if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
@@ -198,6 +215,9 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Beyond a file size limit a write fails with an error, which every writer handles, instead
+    // of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     bool helpShown = false;
     std::optional<Options> options = parseOptions(argc, argv, helpShown);
     if (!options) return helpShown ? 0 : 2;

@@ -1,5 +1,6 @@
 #include "tools/tapestat/tapestat.h"
 
+#include <csignal>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
@@ -27,5 +28,8 @@ int readKey() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Beyond a file size limit a write fails with an error instead of ending the tool: the cut
+    // then reports it and keeps the old file.
+    std::signal(SIGXFSZ, SIG_IGN);
     return tavelin::tapestat::runTapestat(argc, argv, stdout, readKey);
 }

@@ -1,5 +1,6 @@
 #include "tools/tapestat/tapestat.h"
 
+#include "files/regular_file.h"
 #include "mzf/file_replacement.h"
 #include "mzf/mzf_header.h"
 
@@ -160,7 +161,8 @@ int runTapestat(int argc, const char* const* argv, std::FILE* out,
     if (!data) return ExitFailure;
 
     std::string path = tapePath(argv[1]);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Only a regular file is read: a FIFO would wait for a writer, a folder holds no tape.
+    std::FILE* file = openRegularFile(path, "rb");
     if (!file) {
         std::fprintf(out, "File %s open error!\n", path.c_str());
         return ExitFailure;
@@ -168,7 +170,7 @@ int runTapestat(int argc, const char* const* argv, std::FILE* out,
     uint8_t header[MzfHeader::Size];
     size_t headerBytes = std::fread(header, 1, sizeof header, file);
     size_t n = std::fread(data.get(), 1, DataBufferSize, file);
-    // A folder opens, but cannot be read.
+    // A file that opens but cannot be read is reported as one that does not open.
     bool readError = std::ferror(file);
     std::fclose(file);
     if (readError) {
