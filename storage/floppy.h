@@ -95,8 +95,9 @@ inline void fdcAddTime(FloppyState& fd, uint32_t tStates) {
 
 // At start-up: the image from the file, 0xFF where the file has no data.
 void fdLoadImage(FloppyState& fd, const std::filesystem::path& path);
-// At exit, when the image was changed: the whole image written back. False when the file could
-// not be written; then the old file is as it was and the image stays marked changed.
+// At exit, when the image was changed: the whole image written back; a longer file keeps what
+// it holds beyond the image. False when the file could not be written; then the old file is as
+// it was and the image stays marked changed.
 bool fdSaveImage(FloppyState& fd, const std::filesystem::path& path);
 
 } // namespace tavelin

@@ -13,7 +13,7 @@ void fdLoadImage(FloppyState& fd, const std::filesystem::path& path) {
 
 bool fdSaveImage(FloppyState& fd, const std::filesystem::path& path) {
     if (!fd.changed) return true;
-    if (!replaceImageFile(path, fd.image)) return false;
+    if (!replaceImageKeepingTail(path, fd.image)) return false;
     fd.changed = false;
     return true;
 }

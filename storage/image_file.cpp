@@ -91,6 +91,25 @@ bool ImageFileWriter::write(std::span<const uint8_t> bytes) {
     return ok_;
 }
 
+bool ImageFileWriter::copyOldTail(uint64_t offset) {
+    if (!ok_) return false;
+    int old = openRegularFileDescriptor(target_, O_RDONLY);
+    if (old < 0) {
+        if (errno != ENOENT) ok_ = false;
+        return ok_;
+    }
+    uint8_t buffer[65536];
+    for (;;) {
+        ssize_t got = pread(old, buffer, sizeof buffer, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ok_ = false;
+        if (got <= 0 || !write(std::span(buffer, static_cast<size_t>(got)))) break;
+        offset += static_cast<uint64_t>(got);
+    }
+    close(old);
+    return ok_;
+}
+
 bool ImageFileWriter::commit() {
     if (!ok_) {
         discard();
@@ -120,6 +139,11 @@ void ImageFileWriter::discard() {
 bool replaceImageFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     ImageFileWriter writer(path);
     return writer.write(bytes) && writer.commit();
+}
+
+bool replaceImageKeepingTail(const std::filesystem::path& path, std::span<const uint8_t> image) {
+    ImageFileWriter writer(path);
+    return writer.write(image) && writer.copyOldTail(image.size()) && writer.commit();
 }
 
 } // namespace tavelin

@@ -34,6 +34,9 @@ public:
 
     // Appends bytes; false once anything has failed.
     bool write(std::span<const uint8_t> bytes);
+    // Appends what the old file holds from offset on; nothing when it is shorter or missing.
+    // False when it cannot be read.
+    bool copyOldTail(uint64_t offset);
     // Flushes, closes and renames the temporary file over the target; false when any step
     // failed, and then the target is as it was.
     bool commit();
@@ -49,5 +52,9 @@ private:
 
 // The whole file replaced by bytes, as ImageFileWriter does it.
 bool replaceImageFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// The same for an image that is the start of its file: what an older, longer file holds beyond
+// the image is not the machine's, and is kept behind it.
+bool replaceImageKeepingTail(const std::filesystem::path& path, std::span<const uint8_t> image);
 
 } // namespace tavelin

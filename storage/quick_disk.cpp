@@ -195,7 +195,7 @@ void qdLoadImage(QuickDiskState& qd, const std::filesystem::path& path) {
 
 bool qdSaveImage(QuickDiskState& qd, const std::filesystem::path& path) {
     if (!qd.changed) return true;
-    if (!replaceImageFile(path, qd.image)) return false;
+    if (!replaceImageKeepingTail(path, qd.image)) return false;
     qd.changed = false;
     return true;
 }

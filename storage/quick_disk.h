@@ -59,8 +59,9 @@ inline void qdAddTime(QuickDiskState& qd, uint32_t tStates) {
 
 // At start-up: the image from the file, 0xFF where the file has no data.
 void qdLoadImage(QuickDiskState& qd, const std::filesystem::path& path);
-// At exit, when the image was changed: the whole image written back. False when the file could
-// not be written; then the old file is as it was and the image stays marked changed.
+// At exit, when the image was changed: the whole image written back; a longer file keeps what
+// it holds beyond the image. False when the file could not be written; then the old file is as
+// it was and the image stays marked changed.
 bool qdSaveImage(QuickDiskState& qd, const std::filesystem::path& path);
 
 } // namespace tavelin

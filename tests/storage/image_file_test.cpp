@@ -189,3 +189,50 @@ TEST_F(ImageFileTest, AFailedWriteBackLeavesTheOldFileWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// A floppy or quick disk file longer than its image: the machine's image is its start, and what
+// lies beyond is somebody else's data, kept behind the image when the image is written back.
+TEST_F(ImageFileTest, AWriteBackKeepsWhatALongerFileHoldsBeyondTheImage) {
+    struct LongFile {
+        const char* file;
+        size_t imageSize;
+        std::function<bool(const std::filesystem::path&)> changeAndSave;
+    };
+    const LongFile files[] = {
+        {FloppyImageFile, FloppyImageSize,
+         [](const std::filesystem::path& path) {
+             auto fd = blank<FloppyState>();
+             DiskLatchState latches{};
+             fdLoadImage(*fd, path);
+             fdcSetSector(*fd, 1);
+             fdcCommand(*fd, 0xA0);
+             fdcWriteData(*fd, latches, 0x00); // the complement: image byte 0 becomes 0xFF
+             return fdSaveImage(*fd, path);
+         }},
+        {QuickDiskImageFile, QuickDiskImageSize,
+         [](const std::filesystem::path& path) {
+             auto qd = blank<QuickDiskState>();
+             qdLoadImage(*qd, path);
+             qdReset(*qd);
+             qdOut(*qd, 0xF4, 0xFF);
+             return qdSaveImage(*qd, path);
+         }},
+    };
+    for (const LongFile& f : files) {
+        std::filesystem::path path = folder() / f.file;
+        for (size_t extra : {size_t{0}, size_t{1}, size_t{200'000}}) {
+            std::vector<uint8_t> old = patternBytes(f.imageSize + extra);
+            writeFile(path, old);
+            ASSERT_TRUE(f.changeAndSave(path)) << f.file;
+            std::vector<uint8_t> expected = old;
+            expected[0] = 0xFF;
+            EXPECT_EQ(readFile(path), expected) << f.file << " " << extra;
+        }
+        std::filesystem::remove(path);
+        EXPECT_EQ(filesIn(folder()), 0u);
+    }
+}
+
+} // namespace
