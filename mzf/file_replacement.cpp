@@ -72,31 +72,6 @@ bool FileReplacement::write(std::span<const uint8_t> bytes) {
     return !failed_;
 }
 
-bool FileReplacement::copyTarget() {
-    if (fd_ < 0 || failed_) return false;
-    int source = openRegularFileDescriptor(target_, O_RDONLY);
-    if (source < 0) {
-        if (errno == ENOENT) return true;
-        failed_ = true;
-        return false;
-    }
-    uint8_t buffer[16384];
-    for (;;) {
-        ssize_t got = ::read(source, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got < 0) failed_ = true;
-            break;
-        }
-        if (!writeAll(fd_, buffer, static_cast<size_t>(got))) {
-            failed_ = true;
-            break;
-        }
-    }
-    ::close(source);
-    return !failed_;
-}
-
 bool FileReplacement::close() {
     if (fd_ < 0) return false;
     if (::fsync(fd_) != 0) failed_ = true;

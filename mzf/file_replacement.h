@@ -28,9 +28,6 @@ public:
     // Creates the temporary file; false when it cannot be created.
     bool create();
     bool write(std::span<const uint8_t> bytes);
-    // Appends the whole current contents of the target; a target that does not exist adds
-    // nothing. False when it exists but cannot be read.
-    bool copyTarget();
     // Flushes the temporary file to the disk and closes it.
     bool close();
     // Renames the closed temporary file over the target.

@@ -4,8 +4,13 @@
 #include "mzf/file_replacement.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavelin {
 
@@ -64,6 +69,16 @@ bool readFully(std::FILE* file, std::span<uint8_t> into) {
     return std::fread(into.data(), 1, into.size(), file) == into.size();
 }
 
+bool writeFully(int fd, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes = bytes.subspan(static_cast<size_t>(written));
+    }
+    return true;
+}
+
 } // namespace
 
 void cmtPatchRom(MonitorRomView monitorRom, bool cmtPatch) {
@@ -107,12 +122,20 @@ bool cmtWriteHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host) {
 
 bool cmtWriteData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, HostServices& host) {
     if (deck.tapeFileName.empty()) return reportError(host);
-    // The file with the block appended replaces the old one only once it is whole on the disk,
-    // so a failed write never leaves half a block at its end.
-    FileReplacement file(deck.tapeFileName);
+    // The block is appended in place, so that each block costs only its own bytes however long
+    // the tape grows. A write that fails cuts the file back to its old length: what it held
+    // stays, and no half block is left at its end.
+    int fd = openRegularFileDescriptor(deck.tapeFileName, O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0) return reportError(host);
+    struct stat old;
+    if (fstat(fd, &old) != 0) {
+        close(fd);
+        return reportError(host);
+    }
     BlockPieces pieces = blockPieces(mainRam, block);
-    bool written = file.create() && file.copyTarget() && file.write(pieces.first) &&
-                   file.write(pieces.second) && file.close() && file.commit();
+    bool written = writeFully(fd, pieces.first) && writeFully(fd, pieces.second) && fsync(fd) == 0;
+    if (!written) (void)ftruncate(fd, old.st_size);
+    written = close(fd) == 0 && written;
     return written || reportError(host);
 }
 

@@ -59,7 +59,7 @@ bool cmtReadData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, Hos
 // ED FC: the save dialog, then a new file holding the 128 bytes of the tape header buffer.
 bool cmtWriteHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host);
 // ED FD: block.size bytes of the main RAM from block.address appended to the file, which is
-// created when it does not exist.
+// created when it does not exist. A failed write leaves the file as it was.
 bool cmtWriteData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, HostServices& host);
 
 } // namespace tavelin

@@ -9,7 +9,11 @@
 #include <filesystem>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tavelin;
 
@@ -288,6 +292,38 @@ TEST_F(CassetteTest, SavesAHeaderAndTwoBlocksStraightFromMainRam) {
     ASSERT_EQ(request.filters.size(), 2u);
     EXPECT_EQ(request.filters[0].pattern, "*.mzf");
     EXPECT_EQ(request.filters[1].pattern, "*.*");
+}
+
+TEST_F(CassetteTest, ABlockThatDoesNotFitLeavesTheTapeAsItWas) {
+    // The disk is full after 1100 bytes (a file size limit, which holds for root too): the block
+    // of 0x100 bytes after a tape of 1000 fails with the message, and the tape keeps its bytes.
+    std::vector<uint8_t> old = pattern(1000, 0x33);
+    host.answerFileDialog(tape("full.mzf", old).string());
+    ASSERT_TRUE(callRoutine(ReadHeaderEntry)); // chooses the file
+    memory.MainRam[0x1102] = 0x00;             // 0x100 bytes from 0x4000
+    memory.MainRam[0x1103] = 0x01;
+    memory.MainRam[0x1104] = 0x00;
+    memory.MainRam[0x1105] = 0x40;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1100, 1100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        bool failed = !callRoutine(WriteDataEntry) && host.warnings().size() == 1;
+        _exit(failed ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with the message";
+    EXPECT_EQ(readFile(directory / "full.mzf"), old);
+    // Without the limit the block is appended in place.
+    ASSERT_TRUE(callRoutine(WriteDataEntry));
+    std::vector<uint8_t> expected = old;
+    std::vector<uint8_t> block = mainRam(0x4000, 0x100);
+    expected.insert(expected.end(), block.begin(), block.end());
+    EXPECT_EQ(readFile(directory / "full.mzf"), expected);
 }
 
 TEST_F(CassetteTest, ABlockPastTheEndOfMemoryContinuesAtZero) {

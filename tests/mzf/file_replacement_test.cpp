@@ -49,13 +49,12 @@ TEST_F(FileReplacementTest, ReplacesAFileOnlyAtTheCommitAndKeepsItsPermissions) 
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     FileReplacement file(path);
     ASSERT_TRUE(file.create());
-    ASSERT_TRUE(file.copyTarget());
-    ASSERT_TRUE(file.write(bytes("+new")));
+    ASSERT_TRUE(file.write(bytes("new")));
     ASSERT_TRUE(file.close());
     EXPECT_EQ(readFile(path), "old"); // untouched until the commit
     EXPECT_EQ(entries().size(), 2u);  // the temporary file beside it
     ASSERT_TRUE(file.commit());
-    EXPECT_EQ(readFile(path), "old+new");
+    EXPECT_EQ(readFile(path), "new");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
     EXPECT_EQ(entries(), std::vector<fs::path>{path});
 }
@@ -63,8 +62,7 @@ TEST_F(FileReplacementTest, ReplacesAFileOnlyAtTheCommitAndKeepsItsPermissions) 
 TEST_F(FileReplacementTest, CreatesANewFileAndFollowsASymbolicLink) {
     {
         FileReplacement file(dir / "new.mzf");
-        ASSERT_TRUE(file.create() && file.copyTarget() && file.write(bytes("data")) &&
-                    file.close() && file.commit());
+        ASSERT_TRUE(file.create() && file.write(bytes("data")) && file.close() && file.commit());
     }
     EXPECT_EQ(readFile(dir / "new.mzf"), "data");
 
@@ -88,15 +86,14 @@ TEST_F(FileReplacementTest, AFailureLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(entries(), std::vector<fs::path>{path});
 
-    // A folder or a FIFO (also behind a link) in the target's place can be neither copied nor
-    // replaced: no temporary file is even created, and reading never waits for a writer.
+    // A folder or a FIFO (also behind a link) in the target's place cannot be replaced: no
+    // temporary file is even created.
     fs::create_directory(dir / "folder.mzf");
     ASSERT_EQ(mkfifo((dir / "fifo.mzf").c_str(), 0644), 0);
     fs::create_symlink("fifo.mzf", dir / "fifolink.mzf");
     for (const char* name : {"folder.mzf", "fifo.mzf", "fifolink.mzf"}) {
         FileReplacement file(dir / name);
         EXPECT_FALSE(file.create()) << name;
-        EXPECT_FALSE(file.copyTarget()) << name;
         EXPECT_FALSE(file.write(bytes("x"))) << name;
         EXPECT_FALSE(file.close() && file.commit()) << name;
     }
