@@ -30,7 +30,8 @@ bool fuzzRamDisk(Input input);
 
 // The whole machine for a few emulated milliseconds on memory contents, ROM, font, disk and
 // tape images, settings and keys taken from the input, through start-up, every device and the
-// write-back at exit.
+// write-back at exit. It limits the size of every file the process writes to 8 MB, so that a
+// program that saves its tape in a loop fills no disk.
 bool fuzzMachine(Input input);
 
 struct FuzzTarget {

@@ -16,7 +16,10 @@
 #include "tests/fuzz/targets/fuzz_targets.h"
 
 #include <algorithm>
+#include <csignal>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace tavelin::fuzz {
 
@@ -43,6 +46,19 @@ constexpr const char* PieceFiles[] = {MonitorRomFile,      UpperRomFile,    CgRo
                                       QuickDiskImageFile,  RamDiskImageFile};
 
 constexpr int SaveAnswers = 4;
+
+// A program may write its tape in a loop, a block of up to 64 KB every few T-states; beyond this
+// size a write fails, as on a full disk, and the run goes on.
+constexpr rlim_t MaxFileSize = 8 << 20;
+
+void limitFileSizes() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur > MaxFileSize) {
+        limit.rlim_cur = MaxFileSize;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+}
 constexpr int MaxKeys = 48;
 
 // A disk image's file after the run: as it was, or the image as the machine held it at exit,
@@ -61,6 +77,7 @@ bool keptOrWrittenBack(const std::filesystem::path& path, const Bytes& old,
 
 bool fuzzMachine(Input input) {
     Checks checks("machine");
+    limitFileSizes();
     ScratchFolder folder;
     std::filesystem::path rom = folder / ImageFolderName;
     std::filesystem::create_directory(rom);

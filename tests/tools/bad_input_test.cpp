@@ -1,0 +1,571 @@
+// The three programs on bad input, as a new user would give it: options out of range or
+// malformed, missing and unreadable files, folders, FIFOs and links to them where files are
+// expected, empty and huge files, a read-only rom folder and a full disk (a file size limit,
+// which holds for root as well). Each case gives its documented behaviour or a clear message,
+// never a crash or a hang, and no file of the user's is changed or lost.
+#include "tool_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tavelin::tools;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+enum class Program { Headless, Tapestat, Desktop };
+
+// How the program is started: with a file size limit in bytes (0: none), and as a user who
+// owns none of the files (root, whom permissions do not stop, becomes nobody; any other user
+// stays who it is, since the modes alone stop it).
+struct Limits {
+    rlim_t fileSize = 0;
+    bool otherUser = false;
+};
+
+// The exit code of a program that was still running at the end of the case's time, as the
+// desktop program is until its window closes.
+constexpr int StillRunning = -100;
+
+struct Outcome {
+    int exitCode;       // the exit code, StillRunning, or -1 after a signal
+    int signal;         // the signal that ended the program, or 0
+    std::string output; // standard output and standard error together
+};
+
+// Runs command through the shell in dir and collects its output; a program still running
+// after timeout seconds is ended with SIGKILL.
+Outcome runIn(const fs::path& dir, const std::string& command, const Limits& limits,
+              double timeout) {
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return {-1, 0, "no pipe"};
+    pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        int null = open("/dev/null", O_RDONLY);
+        dup2(null, STDIN_FILENO);
+        dup2(pipeFds[1], STDOUT_FILENO);
+        dup2(pipeFds[1], STDERR_FILENO);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        if (limits.fileSize) {
+            rlimit limit{limits.fileSize, limits.fileSize};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (limits.otherUser && geteuid() == 0) {
+            constexpr uid_t Nobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
+                _exit(126);
+        }
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    Outcome outcome{-1, 0, {}};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+    bool killed = false;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            kill(-child, SIGKILL);
+            killed = true;
+            break;
+        }
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[4096];
+        ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        outcome.output.append(buffer, static_cast<size_t>(n));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (killed) {
+        outcome.exitCode = StillRunning;
+    } else if (WIFEXITED(status)) {
+        outcome.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        outcome.signal = WTERMSIG(status);
+    }
+    return outcome;
+}
+
+// What a path is, to tell afterwards that nothing was changed: its type and permissions and
+// its inode, and for a regular file its size, modification time and (up to 4 MB) its bytes. A
+// folder's time changes with its entries, a FIFO's with what passes through it.
+struct Entry {
+    mode_t mode;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    Bytes bytes;
+
+    bool operator==(const Entry& other) const {
+        if (mode != other.mode || inode != other.inode) return false;
+        return !S_ISREG(mode) ||
+               (size == other.size && modified.tv_sec == other.modified.tv_sec &&
+                modified.tv_nsec == other.modified.tv_nsec && bytes == other.bytes);
+    }
+};
+
+using Snapshot = std::map<std::string, Entry>;
+
+Snapshot snapshot(const fs::path& dir) {
+    Snapshot entries;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(dir, error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+        struct stat s;
+        if (lstat(it->path().c_str(), &s) != 0) continue;
+        Entry entry{s.st_mode, s.st_ino, s.st_size, s.st_mtim, {}};
+        if (S_ISREG(s.st_mode) && s.st_size <= 4 * 1024 * 1024) entry.bytes = readBytes(it->path());
+        entries[fs::relative(it->path(), dir).string()] = entry;
+    }
+    return entries;
+}
+
+// The working directory of one case: the rom folder under it, and what the case puts there.
+class Workspace {
+public:
+    explicit Workspace(const fs::path& dir) : dir_(dir) {}
+
+    const fs::path& dir() const { return dir_; }
+    fs::path operator/(const std::string& name) const { return dir_ / name; }
+
+    void file(const std::string& name, const Bytes& bytes) { writeBytes(dir_ / name, bytes); }
+    void folder(const std::string& name) { fs::create_directories(dir_ / name); }
+    void fifo(const std::string& name) { mkfifo((dir_ / name).c_str(), 0644); }
+    void link(const std::string& name, const std::string& target) {
+        fs::create_symlink(target, dir_ / name);
+    }
+    // A file of size bytes that begins with head and holds a hole of zeros after it.
+    void huge(const std::string& name, const Bytes& head, uintmax_t size) {
+        writeBytes(dir_ / name, head);
+        fs::resize_file(dir_ / name, size);
+    }
+    void mode(const std::string& name, mode_t mode) { chmod((dir_ / name).c_str(), mode); }
+    void remove(const std::string& name) {
+        std::error_code error;
+        fs::remove_all(dir_ / name, error);
+    }
+    // A Unix socket that listens, where nothing speaks the protocol its name promises.
+    void socket(const std::string& name) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::string path = dir_ / name;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(fd, 1);
+        sockets_.push_back(fd);
+    }
+    ~Workspace() {
+        for (int fd : sockets_) close(fd);
+    }
+
+private:
+    fs::path dir_;
+    std::vector<int> sockets_;
+};
+
+Bytes program(const std::string& name) {
+    Bytes bytes = readBytes(fs::path(TAVELIN_PROGRAMS_DIR) / (name + ".bin"));
+    EXPECT_FALSE(bytes.empty()) << name << " is not assembled";
+    bytes.resize(4096, 0x00);
+    return bytes;
+}
+
+// A rom folder with one of our programs as the monitor ROM, a blank upper ROM and font, and a
+// floppy image of a known pattern.
+void romFolder(Workspace& w, const std::string& monitor) {
+    w.folder("rom");
+    w.file("rom/MZ700a.rom", program(monitor));
+    w.file("rom/MZ700.rom", program(monitor));
+    w.file("rom/9Z_504M.rom", Bytes(8192, 0x00));
+    w.file("rom/CGROM.fon", Bytes(4096, 0x00));
+    Bytes floppy(327'680);
+    for (size_t i = 0; i < floppy.size(); ++i) floppy[i] = static_cast<uint8_t>(i % 251);
+    w.file("rom/FDisk.bin", floppy);
+}
+
+// A tape of the payload program that prints its name when it runs, with the name given.
+Bytes payloadTape(const std::string& name) {
+    Bytes payload = readBytes(fs::path(TAVELIN_PROGRAMS_DIR) / "tape_payload.bin");
+    Bytes tape = mzfFile(0x01, static_cast<uint16_t>(payload.size()), 0x1200, 0x1200, 0);
+    std::copy(name.begin(), name.end(), tape.begin() + 1);
+    tape[1 + name.size()] = 0x0D;
+    tape.insert(tape.end(), payload.begin(), payload.end());
+    return tape;
+}
+
+Bytes counting(size_t count) {
+    Bytes bytes(count);
+    for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(i);
+    return bytes;
+}
+
+std::string printed(const Workspace& w) {
+    Bytes bytes = readBytes(w / "rom/PRNfile.bin");
+    return {bytes.begin(), bytes.end()};
+}
+
+struct BadInput {
+    const char* name;
+    Program program;
+    std::function<void(Workspace&)> prepare;
+    std::string arguments; // after the program's name
+    int exitCode;
+    std::string message; // found in the output; empty: nothing asked
+    Limits limits = {};
+    std::vector<std::string> created = {}; // what the run may add to the workspace
+    std::function<void(const Workspace&)> verify = {};
+};
+
+const std::string CannotOpen = "Tavelin: cannot open the image file ";
+const std::string Banner = "\nTapestat ver. 1.0    MZF tape file inspector\n\n";
+
+// A too-long tape: 128 + 2000 bytes that the header declares, then 300 more.
+Bytes longTape() {
+    return mzfFile(0x01, 2000, 0x1200, 0x1200, 2300, 0x55);
+}
+
+// The answer to Tapestat's question, for its standard input.
+void yes(Workspace& w) {
+    w.file("yes", {'a'});
+}
+
+// clang-format off
+const std::vector<BadInput>& badInputs() {
+    static const std::vector<BadInput> cases = {
+    // Tavelin-headless: options.
+    {"run time with too many digits", Program::Headless, [](Workspace&) {}, "--run-ms 99999999999",
+     2, "Tavelin-headless: --run-ms needs a number of milliseconds"},
+    {"run time empty", Program::Headless, [](Workspace&) {}, "--run-ms ''",
+     2, "Tavelin-headless: --run-ms needs a number of milliseconds"},
+    {"run time in hex", Program::Headless, [](Workspace&) {}, "--run-ms 0x10",
+     2, "Tavelin-headless: --run-ms needs a number of milliseconds"},
+    {"option without its dashes", Program::Headless, [](Workspace&) {}, "run-ms 10",
+     2, "Tavelin-headless: unknown option 'run-ms'"},
+    {"WAV without a file", Program::Headless, [](Workspace&) {}, "--wav",
+     2, "Tavelin-headless: --wav needs a file name in an existing folder"},
+    {"WAV in a missing folder", Program::Headless, [](Workspace&) {}, "--wav nowhere/out.wav",
+     2, "Tavelin-headless: --wav needs a file name in an existing folder"},
+    {"WAV onto a folder", Program::Headless,
+     [](Workspace& w) { romFolder(w, "sound_psg_tone"); w.folder("out.wav"); }, "--wav out.wav",
+     1, "Tavelin-headless: cannot write the WAV file 'out.wav'", {}, {"rom/PRNfile.bin"}},
+    {"WAV into a read-only folder", Program::Headless,
+     [](Workspace& w) { romFolder(w, "sound_psg_tone"); w.folder("ro"); w.mode("ro", 0555); },
+     "--wav ro/out.wav", 1, "Tavelin-headless: cannot write the WAV file 'ro/out.wav'",
+     {0, true}},
+    {"WAV on a full disk", Program::Headless,
+     [](Workspace& w) { romFolder(w, "sound_psg_tone"); w.file("out.wav", {1, 2, 3}); },
+     "--wav out.wav", 1, "Tavelin-headless: cannot write the WAV file 'out.wav'", {2000}},
+    {"WAV into a FIFO with a reader", Program::Headless,
+     [](Workspace& w) { romFolder(w, "sound_psg_tone"); w.fifo("out.wav"); },
+     "--wav out.wav & cat out.wav > got.wav; wait $!", 0, "", {}, {"got.wav"},
+     [](const Workspace& w) {
+         Bytes wav = readBytes(w / "got.wav");
+         ASSERT_GT(wav.size(), 44u);
+         EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+     }},
+    // Tavelin-headless: tapes.
+    {"tape missing", Program::Headless, [](Workspace&) {}, "--tape missing.mzf",
+     2, "Tavelin-headless: cannot read the tape file 'missing.mzf': No such file or directory"},
+    {"tape is a folder", Program::Headless, [](Workspace& w) { w.folder("tape.mzf"); },
+     "--tape tape.mzf", 2, "Tavelin-headless: cannot read the tape file 'tape.mzf': Is a directory"},
+    {"tape is a FIFO", Program::Headless, [](Workspace& w) { w.fifo("tape.mzf"); },
+     "--tape tape.mzf", 2, "Tavelin-headless: cannot read the tape file 'tape.mzf': not a file"},
+    {"tape is a link to a FIFO", Program::Headless,
+     [](Workspace& w) { w.fifo("fifo"); w.link("tape.mzf", "fifo"); },
+     "--tape tape.mzf", 2, "Tavelin-headless: cannot read the tape file 'tape.mzf': not a file"},
+    {"tape unreadable", Program::Headless,
+     [](Workspace& w) { w.file("tape.mzf", payloadTape("X")); w.mode("tape.mzf", 0); },
+     "--tape tape.mzf", 2,
+     "Tavelin-headless: cannot read the tape file 'tape.mzf': Permission denied", {0, true}},
+    {"tape empty", Program::Headless,
+     [](Workspace& w) { romFolder(w, "tape_loader"); w.file("tape.mzf", {}); },
+     "--tape tape.mzf", 0, "", {}, {"rom/PRNfile.bin"},
+     [](const Workspace& w) { EXPECT_EQ(printed(w), "E"); }}, // the header read fails
+    {"tape huge", Program::Headless,
+     [](Workspace& w) { romFolder(w, "tape_loader"); w.huge("tape.mzf", payloadTape("HUGE"), 1u << 30); },
+     "--tape tape.mzf", 0, "", {}, {"rom/PRNfile.bin"},
+     [](const Workspace& w) { EXPECT_EQ(printed(w), "HUGE.E"); }},
+    {"save tape onto a folder", Program::Headless, [](Workspace& w) { w.folder("out.mzf"); },
+     "--save-tape out.mzf", 2, "Tavelin-headless: cannot save the tape file 'out.mzf': it is a folder"},
+    {"save tape into a read-only folder", Program::Headless,
+     [](Workspace& w) { romFolder(w, "tape_saver"); w.mode("rom", 0777); w.folder("ro"); w.mode("ro", 0555); },
+     "--save-tape ro/out.mzf", 0, "", {0, true}, {"rom/PRNfile.bin"},
+     [](const Workspace& w) { EXPECT_EQ(printed(w), "F"); }},
+    {"save tape on a full disk", Program::Headless,
+     [](Workspace& w) { romFolder(w, "tape_saver"); w.file("out.mzf", payloadTape("OLD")); },
+     "--save-tape out.mzf", 0, "", {100}, {"rom/PRNfile.bin"},
+     [](const Workspace& w) { EXPECT_EQ(printed(w), "F"); }},
+    // Tavelin-headless: the rom folder and its files.
+    {"no rom folder", Program::Headless, [](Workspace&) {}, "",
+     0, CannotOpen},
+    {"rom is a file", Program::Headless, [](Workspace& w) { w.file("rom", {1}); }, "",
+     0, CannotOpen},
+    {"monitor ROM is a FIFO", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.remove("rom/MZ700a.rom"); w.fifo("rom/MZ700a.rom"); },
+     "", 0, CannotOpen},
+    {"monitor ROM is a link to a FIFO", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.remove("rom/MZ700a.rom"); w.fifo("fifo"); w.link("rom/MZ700a.rom", "../fifo"); },
+     "", 0, CannotOpen},
+    {"monitor ROM is a folder", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.remove("rom/MZ700a.rom"); w.folder("rom/MZ700a.rom"); },
+     "", 0, CannotOpen},
+    {"upper ROM is a FIFO", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.remove("rom/9Z_504M.rom"); w.fifo("rom/9Z_504M.rom"); },
+     "", 0, CannotOpen, {}, {"rom/PRNfile.bin"}},
+    {"upper ROM is a folder", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.remove("rom/9Z_504M.rom"); w.folder("rom/9Z_504M.rom"); },
+     "", 0, CannotOpen, {}, {"rom/PRNfile.bin"}},
+    {"font is a FIFO", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.remove("rom/CGROM.fon"); w.fifo("rom/CGROM.fon"); },
+     "", 0, CannotOpen, {}, {"rom/PRNfile.bin"}},
+    {"font is a folder", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.remove("rom/CGROM.fon"); w.folder("rom/CGROM.fon"); },
+     "", 0, CannotOpen, {}, {"rom/PRNfile.bin"}},
+    {"MZ-700 monitor ROM is a FIFO", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.remove("rom/MZ700.rom"); w.fifo("rom/MZ700.rom"); },
+     "--mz700", 0, CannotOpen},
+    {"monitor ROM unreadable", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.mode("rom/MZ700a.rom", 0); },
+     "", 0, CannotOpen, {0, true}},
+    {"monitor ROM empty", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.file("rom/MZ700a.rom", {}); },
+     "", 0, ""},
+    {"monitor ROM huge", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.huge("rom/MZ700a.rom", program("floppy_read"), 1u << 30); },
+     "", 0, "", {}, {"rom/PRNfile.bin"},
+     [](const Workspace& w) { EXPECT_EQ(printed(w).size(), 512u); }}, // it ran
+    {"read-only rom folder", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_format"); w.mode("rom", 0555); },
+     "", 0, "", {0, true}},
+    // Tavelin-headless: the printer's file.
+    {"printer file is a FIFO", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.fifo("rom/PRNfile.bin"); }, "", 0, ""},
+    {"printer file is a link to a FIFO", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.fifo("fifo"); w.link("rom/PRNfile.bin", "../fifo"); },
+     "", 0, ""},
+    {"printer file is a folder", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.folder("rom/PRNfile.bin"); }, "", 0, ""},
+    {"printer and floppy on a full disk", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_format"); }, "", 0, "", {100}, {"rom/PRNfile.bin"},
+     [](const Workspace& w) {
+         Bytes expected = counting(100); // what fitted; the floppy image stays as it was
+         EXPECT_EQ(readBytes(w / "rom/PRNfile.bin"), expected);
+     }},
+    // Tavelin-headless: the disk images.
+    {"floppy image is a FIFO", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_format"); w.remove("rom/FDisk.bin"); w.fifo("rom/FDisk.bin"); },
+     "", 0, "", {}, {"rom/PRNfile.bin"}},
+    {"floppy image is a link to a FIFO", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_format"); w.remove("rom/FDisk.bin"); w.fifo("fifo"); w.link("rom/FDisk.bin", "../fifo"); },
+     "", 0, "", {}, {"rom/PRNfile.bin"}},
+    {"floppy image is a folder", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_format"); w.remove("rom/FDisk.bin"); w.folder("rom/FDisk.bin"); },
+     "", 0, "", {}, {"rom/PRNfile.bin"}},
+    {"floppy image empty", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.file("rom/FDisk.bin", {}); },
+     "", 0, "", {}, {"rom/PRNfile.bin"},
+     [](const Workspace& w) { EXPECT_EQ(printed(w), std::string(512, '\xFF')); }}, // blank
+    {"floppy image huge", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.huge("rom/FDisk.bin", {}, 1u << 30); },
+     "", 0, "", {}, {"rom/PRNfile.bin"}},
+    {"RAM disk and quick disk are FIFOs", Program::Headless,
+     [](Workspace& w) { romFolder(w, "disk_images"); w.fifo("rom/RDisk.bin"); w.fifo("rom/QDisk.bin"); },
+     "", 0, ""},
+    {"RAM disk and quick disk are folders", Program::Headless,
+     [](Workspace& w) { romFolder(w, "disk_images"); w.folder("rom/RDisk.bin"); w.folder("rom/QDisk.bin"); },
+     "", 0, ""},
+    {"RAM disk and quick disk on a full disk", Program::Headless,
+     [](Workspace& w) { romFolder(w, "disk_images"); w.file("rom/RDisk.bin", counting(200)); w.file("rom/QDisk.bin", counting(100)); },
+     "", 0, "", {1000}},
+    {"RAM disk huge", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.huge("rom/RDisk.bin", counting(256), 1u << 30); },
+     "", 0, "", {}, {"rom/PRNfile.bin"}},
+
+    // Tapestat.
+    {"no file", Program::Tapestat, [](Workspace&) {}, "",
+     1, "usage: Tapestat filename"},
+    {"file missing", Program::Tapestat, [](Workspace&) {}, "missing.mzf",
+     1, "File missing.mzf open error!"},
+    {"name without extension, missing", Program::Tapestat, [](Workspace&) {}, "TEST",
+     1, "File TEST.MZF open error!"},
+    {"file is a folder", Program::Tapestat, [](Workspace& w) { w.folder("tape.mzf"); }, "tape.mzf",
+     1, "File tape.mzf open error!"},
+    {"file is a FIFO", Program::Tapestat, [](Workspace& w) { w.fifo("tape.mzf"); }, "tape.mzf",
+     1, "File tape.mzf open error!"},
+    {"file is a link to a FIFO", Program::Tapestat,
+     [](Workspace& w) { w.fifo("fifo"); w.link("tape.mzf", "fifo"); }, "tape.mzf",
+     1, "File tape.mzf open error!"},
+    {"file unreadable", Program::Tapestat,
+     [](Workspace& w) { w.file("tape.mzf", longTape()); w.mode("tape.mzf", 0); }, "tape.mzf",
+     1, "File tape.mzf open error!", {0, true}},
+    {"file empty", Program::Tapestat, [](Workspace& w) { w.file("tape.mzf", {}); }, "tape.mzf",
+     1, "Header incomplete: only 0 of 128 bytes!"},
+    {"file huge, no answer", Program::Tapestat,
+     [](Workspace& w) { w.huge("tape.mzf", longTape(), 1u << 30); }, "tape.mzf",
+     0, "Spatna delka, opravit? [A/ ]: \n"},
+    {"cut in a read-only folder", Program::Tapestat,
+     [](Workspace& w) { w.folder("ro"); w.file("ro/tape.mzf", longTape()); w.mode("ro", 0555); yes(w); },
+     "ro/tape.mzf < yes",
+     1, "File ro/tape.mzf write error, file not cut!", {0, true}},
+    {"cut on a full disk", Program::Tapestat, [](Workspace& w) { w.file("tape.mzf", longTape()); yes(w); },
+     "tape.mzf < yes",
+     1, "File tape.mzf write error, file not cut!", {1000}},
+    {"cut with the backup's name taken", Program::Tapestat,
+     [](Workspace& w) { w.file("tape.mzf", longTape()); w.file("tape.bak", {7}); yes(w); },
+     "tape.mzf < yes",
+     1, "Backup tape.bak already exists, file not cut!"},
+    {"cut with the backup's name a folder", Program::Tapestat,
+     [](Workspace& w) { w.file("tape.mzf", longTape()); w.folder("tape.bak"); yes(w); },
+     "tape.mzf < yes",
+     1, "Backup tape.bak already exists, file not cut!"},
+
+#ifdef DESKTOP_PATH
+    // Tavelin, the desktop program: displays that cannot be used.
+    {"no display", Program::Desktop, [](Workspace&) {}, "",
+     2, "Tavelin: no display is available"},
+    {"display without a server", Program::Desktop, [](Workspace&) {}, "DISPLAY=:99",
+     2, "Tavelin: no display is available"},
+    {"unknown platform", Program::Desktop, [](Workspace&) {}, "QT_QPA_PLATFORM=bogus",
+     2, "Tavelin: no display is available"},
+    {"Wayland socket without its plugin", Program::Desktop, [](Workspace& w) { w.socket("wayland-0"); },
+     "WAYLAND_DISPLAY=\"$PWD/wayland-0\"", 2, "Tavelin: no display is available"},
+    {"Wayland socket without its plugin, asked for", Program::Desktop, [](Workspace& w) { w.socket("wayland-0"); },
+     "WAYLAND_DISPLAY=\"$PWD/wayland-0\" QT_QPA_PLATFORM=wayland", 2, "Tavelin: no display is available"},
+    {"repaint rate out of range and malformed", Program::Desktop,
+     [](Workspace& w) { romFolder(w, "floppy_read"); },
+     "QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy -- -s99999999999999999999 -s -7 -sabc",
+     StillRunning, "", {}, {"rom/PRNfile.bin"}},
+#endif
+    };
+    return cases;
+}
+// clang-format on
+
+// The command line of a case: the desktop program's arguments are its environment first, then
+// after "--" its own arguments.
+std::string commandOf(const BadInput& c) {
+    switch (c.program) {
+    case Program::Headless: return std::string(HEADLESS_PATH) + " --run-ms 300 " + c.arguments;
+    case Program::Tapestat: return std::string(TAPESTAT_PATH) + " " + c.arguments;
+    case Program::Desktop: break;
+    }
+    std::string environment = c.arguments, arguments;
+    if (size_t dashes = c.arguments.find("-- "); dashes != std::string::npos) {
+        environment = c.arguments.substr(0, dashes);
+        arguments = c.arguments.substr(dashes + 3);
+    }
+#ifdef DESKTOP_PATH
+    return "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
+           " " DESKTOP_PATH " " + arguments;
+#else
+    return {};
+#endif
+}
+
+// The line of the output that holds the expected message, else its first line.
+std::string shownLine(const std::string& output, const std::string& message) {
+    size_t at = message.empty() ? std::string::npos : output.find(message);
+    size_t start = 0;
+    if (at != std::string::npos) {
+        size_t newline = output.rfind('\n', at);
+        start = newline == std::string::npos ? 0 : newline + 1;
+    }
+    while (start < output.size() && output[start] == '\n') ++start;
+    return output.substr(start, output.find('\n', start) - start);
+}
+
+std::string outcomeText(const Outcome& o) {
+    if (o.signal) return std::string("killed by signal ") + strsignal(o.signal);
+    if (o.exitCode == StillRunning) return "still running, stopped";
+    return "exit " + std::to_string(o.exitCode);
+}
+
+void PrintTo(const BadInput& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BadInputTest : public ::testing::TestWithParam<BadInput> {
+protected:
+    ScratchDirectory scratch;
+};
+
+TEST_P(BadInputTest, GivesItsBehaviourOrAClearMessageAndChangesNoFile) {
+    const BadInput& c = GetParam();
+    // Another user must reach the workspace, though none of its files.
+    chmod(scratch.path().c_str(), 0755);
+    Workspace w(scratch.path());
+    c.prepare(w);
+    Snapshot before = snapshot(w.dir());
+
+    double timeout = c.exitCode == StillRunning ? 3.0 : 60.0;
+    Outcome o = runIn(w.dir(), commandOf(c), c.limits, timeout);
+    std::string said = shownLine(o.output, c.message);
+    std::printf("  %-45s %s%s%s\n", c.name, outcomeText(o).c_str(), said.empty() ? "" : ": ",
+                said.c_str());
+
+    EXPECT_EQ(o.signal, 0) << "crashed: " << o.output;
+    EXPECT_EQ(o.exitCode, c.exitCode) << o.output;
+    if (!c.message.empty()) {
+        EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+    }
+
+    // Every file that was there is there as it was; new ones only where the case allows.
+    Snapshot after = snapshot(w.dir());
+    for (const auto& [name, entry] : before) {
+        auto now = after.find(name);
+        if (now == after.end()) {
+            ADD_FAILURE() << name << " is gone";
+            continue;
+        }
+        EXPECT_TRUE(now->second == entry) << name << " was changed";
+    }
+    for (const auto& [name, entry] : after) {
+        bool allowed = before.count(name) ||
+                       std::find(c.created.begin(), c.created.end(), name) != c.created.end();
+        EXPECT_TRUE(allowed) << name << " was created";
+    }
+    if (c.verify) c.verify(w);
+    for (const auto& [name, entry] : after) {
+        std::error_code error;
+        fs::permissions(w / name, fs::perms::owner_all, fs::perm_options::add, error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, BadInputTest, ::testing::ValuesIn(badInputs()),
+                         [](const ::testing::TestParamInfo<BadInput>& info) {
+                             std::string name;
+                             for (char ch : std::string(info.param.name))
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+} // namespace
