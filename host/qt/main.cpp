@@ -31,15 +31,13 @@ const char* environmentText(const char* name) {
     return value ? value : "";
 }
 
-QtMessageHandler qtMessageHandler = nullptr;
-
 // A display that is named but cannot be used (no server behind DISPLAY, an unknown
 // QT_QPA_PLATFORM, a Wayland socket without Qt's plugin for it) makes Qt's start-up end the
 // process with a fatal message and an abort. While the application starts, that ends here
 // instead, as without a display; Qt's own warnings before it say what failed.
 void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type != QtFatalMsg) {
-        qtMessageHandler(type, context, text);
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
         return;
     }
     std::fprintf(stderr,
@@ -62,7 +60,7 @@ int main(int argc, char** argv) {
                              "not set); start it on a desktop session\n");
         return tavelin::ExitNoWindow;
     }
-    qtMessageHandler = qInstallMessageHandler(startupMessageHandler);
+    QtMessageHandler qtMessageHandler = qInstallMessageHandler(startupMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(qtMessageHandler);
     tavelin::QtHost host;
