@@ -569,3 +569,20 @@ INSTANTIATE_TEST_SUITE_P(Programs, BadInputTest, ::testing::ValuesIn(badInputs()
                          });
 
 } // namespace
+
+#ifdef BENCH_Z80_PATH
+namespace {
+
+// A benchmark that cannot run, for want of its data file, fails its program and so `make bench`.
+TEST(Benchmarks, AMissingDataFileFailsTheProgram) {
+    ScratchDirectory empty;
+    ProcessResult r = runCommand("TAVELIN_TEST_DATA_DIR=" + quoted(empty.path().string()) +
+                                 " " BENCH_Z80_PATH " 2>&1");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("zexdoc.com not found in " + empty.path().string()), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("a benchmark could not run"), std::string::npos) << r.output;
+}
+
+} // namespace
+#endif
