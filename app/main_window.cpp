@@ -1,16 +1,21 @@
 #include "app/main_window.h"
 
 #include "app/settings.h"
+#include "video/presentation.h"
 
 namespace tavelin {
 
 void MainWindowEvents::keyDown(HostKey key) {
-    if (key == HostKey::F10) requestQuit(signals_);
-    if (key == HostKey::F11) requestReset(signals_);
+    if (key == HostKey::F10) requestQuit(machine_.signals);
+    if (key == HostKey::F11) requestReset(machine_.signals);
 }
 
 void MainWindowEvents::windowClosed() {
-    requestQuit(signals_);
+    requestQuit(machine_.signals);
+}
+
+void MainWindowEvents::timerTick() {
+    if (machine_.mode == MachineModeValue::Mz800) videoPresentDirty(machine_.video, host_);
 }
 
 bool createMainWindow(HostServices& host, int refreshRate) {

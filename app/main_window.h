@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cpu/signals.h"
 #include "host/host_services.h"
+#include "machine/machine.h"
 
 namespace tavelin {
 
@@ -9,19 +9,20 @@ inline constexpr const char* MainWindowTitle = "Sharp MZ800 (Qrt.)";
 
 // The main window's side of the machine: what the user does in the window becomes the loop
 // controls (F10 and closing the window quit, F11 resets; the later command wins), and the
-// repaint timer ticks.
+// repaint timer ticks present the picture.
 class MainWindowEvents final : public HostEvents {
 public:
-    explicit MainWindowEvents(Signals& signals) : signals_(signals) {}
+    MainWindowEvents(Machine& machine, HostServices& host) : machine_(machine), host_(host) {}
 
     void keyDown(HostKey key) override;
     void windowClosed() override;
-    // The repaint timer's procedure; the picture and the sound are presented from here once
-    // they exist.
-    void timerTick() override {}
+    // The repaint timer's procedure: in MZ-800 mode it presents what changed in the picture; in
+    // MZ-700 mode text cells are drawn as they are written, and a tick presents nothing.
+    void timerTick() override;
 
 private:
-    Signals& signals_;
+    Machine& machine_;
+    HostServices& host_;
 };
 
 // Opens the main window and starts the repaint timer at the rate; false when the host cannot

@@ -9,7 +9,7 @@ namespace tavelin {
 
 Session::Session(HostServices& host, const CommandLineOptions& options,
                  const std::filesystem::path& startupDirectory)
-    : machine(std::make_unique<Machine>()), events(machine->signals),
+    : machine(std::make_unique<Machine>()), events(*machine, host),
       links(host, events, startupDirectory / ImageFolderName), refreshRate(options.refreshRate) {
     machine->settings.mz700Mode = options.mz700Mode;
 }

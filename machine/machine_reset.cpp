@@ -7,6 +7,10 @@
 #include "machine/machine_bus.h"
 #include "machine/ports.h"
 #include "machine/rom_images.h"
+#include "machine/video_wiring.h"
+#include "video/palette.h"
+#include "video/presentation.h"
+#include "video/scroll.h"
 
 #include <cstring>
 
@@ -29,6 +33,9 @@ void machineReset(MachineBus bus) {
     loadRoms(bus);
     if (m.settings.mz700Mode) m.memory.UpperRom[Mz700MarkerOffset] = Mz700Marker;
     loadCgRom(bus);
+    scrollReset(m.video, bus.links.host);
+    videoRebuildPalette(m.video, videoContext(bus));
+    videoRedrawAll(m.video, videoContext(bus));
 
     m.toneGate = 0;
     ppiResetLines(m.ppi);

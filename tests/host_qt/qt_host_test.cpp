@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace tavelin;
 
@@ -137,8 +138,9 @@ TEST(QtHost, ClosingTheWindowAsksToQuit) {
     for (bool duringPump : {true, false}) {
         QtHost host;
         ASSERT_TRUE(host.openMainWindow("test"));
-        Signals controls{};
-        MainWindowEvents events(controls);
+        auto machine = std::make_unique<Machine>();
+        Signals& controls = machine->signals;
+        MainWindowEvents events(*machine, host);
         MainWindow* window = host.mainWindow();
         if (duringPump)
             QMetaObject::invokeMethod(
