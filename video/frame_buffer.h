@@ -17,8 +17,9 @@ struct FrameBuffer {
     uint8_t A[FrameBytes];
     uint8_t B[FrameBytes];
 
-    uint8_t* bytes() { return A; }
-    const uint8_t* bytes() const { return A; }
+    // Both frames as one block of bytes, frame B at FrameB.
+    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(this); }
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(this); }
 };
 static_assert(sizeof(FrameBuffer) == 262144);
 
