@@ -1,9 +1,12 @@
+#include "app/command_line.h"
 #include "app/program.h"
+#include "display_output.h"
 #include "host/headless/headless_host.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +20,7 @@ struct Options {
     bool realTime = false;
     bool mz700 = false;
     bool speedReport = false;
+    DisplayOutputOptions display;
 };
 
 void printUsage(std::FILE* out) {
@@ -26,6 +30,10 @@ void printUsage(std::FILE* out) {
                       "  --real-time      pace to the host clock instead of running flat out\n"
                       "  --mz700          MZ-700 mode (the MZ-700 monitor ROM alone)\n"
                       "  --speed-report   print emulated seconds per host second\n"
+                      "  --screenshot FILE.png\n"
+                      "                   at the end, the 660 x 420 window as a PNG image\n"
+                      "  --text-dump      at the end, the MZ-700 text screen (25 lines of 40) on\n"
+                      "                   standard output\n"
                       "  --help           this text\n");
 }
 
@@ -62,6 +70,9 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
             options.mz700 = true;
         } else if (arg == "--speed-report") {
             options.speedReport = true;
+        } else if (int used = parseDisplayOutputOption(argc, argv, i, options.display)) {
+            if (used < 0) return std::nullopt;
+            i += used - 1;
         } else {
             std::fprintf(stderr, "Tavelin-headless: unknown option '%s'\n", argv[i]);
             printUsage(stderr);
@@ -85,7 +96,10 @@ int main(int argc, char** argv) {
     std::string commandLine = options->mz700 ? "-7" : "";
 
     auto start = std::chrono::steady_clock::now();
-    int code = programEntry(host, commandLine);
+    std::error_code noDirectory;
+    Session session(host, parseCommandLine(commandLine),
+                    std::filesystem::current_path(noDirectory));
+    int code = runSession(session);
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
     if (options->speedReport && code == ExitNormal) {
@@ -93,5 +107,7 @@ int main(int argc, char** argv) {
         std::printf("emulated %.3f s in %.3f s host time: %.2f emulated seconds per host second\n",
                     emulatedSeconds, elapsed.count(), emulatedSeconds / elapsed.count());
     }
+    if (code == ExitNormal && !writeDisplayOutputs(options->display, host, *session.machine))
+        return 1;
     return code;
 }
