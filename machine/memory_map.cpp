@@ -128,8 +128,9 @@ void setMachineMode(Machine& m, uint8_t value) {
     m.mode = mode;
 }
 
-// 8000-BFFF is the GDG's whatever the page's window; the MZ-700 text screen and character
-// patterns are their windows, and a changed byte there is drawn (or mirrored) at once.
+// 8000-BFFF is the GDG's whatever the page's window (MachineBus::write sends writes there to the
+// GDG itself); the MZ-700 text screen and character patterns are their windows, and a changed
+// byte there is drawn (or mirrored) at once.
 uint8_t mappedRead(MachineBus bus, uint16_t address) {
     if (address >= VramFirst && address <= VramLast) return gdgRead(bus.m.video, address);
     if (address >= SysDeviceFirst && address <= SysDeviceLast) return sysDeviceRead(bus, address);
@@ -138,10 +139,6 @@ uint8_t mappedRead(MachineBus bus, uint16_t address) {
 
 void mappedWrite(MachineBus bus, uint16_t address, uint8_t value) {
     Machine& m = bus.m;
-    if (address >= VramFirst && address <= VramLast) {
-        gdgWrite(m.video, address, value);
-        return;
-    }
     if (address <= 0xDFFF) {
         uint8_t& stored = pageWindow(m, address >> 12)[address & 0xFFF];
         if (stored == value) return;

@@ -131,6 +131,7 @@ void gdgSetReadFormat(GdgState& gdg, uint8_t value) {
 void gdgSetDisplayMode(VideoState& video, uint8_t value, const VideoContext& context) {
     GdgState& gdg = video.gdg;
     if ((value ^ gdg.displayMode) & 0x04) {
+        videoDirtyRect(video); // the writes so far in the old line length
         gdg.bytesPerLine = (value & 0x04) ? 80 : 40;
         videoRedrawAll(video, context);
     }
@@ -160,18 +161,8 @@ void gdgWrite(VideoState& video, uint16_t address, uint8_t value) {
     std::memcpy(target, &pixels, sizeof pixels);
 
     if (write.frame != FrameA) return;
-    // Lines past 199 (VRAM past 9F3F, or past BE7F in the 640-pixel modes) are not shown. A line
-    // of 40 or 80 bytes is 8 or 16 groups of 5.
     uint32_t k = static_cast<uint32_t>(address - VramFirst);
-    const int32_t bytesPerLine = gdg.bytesPerLine;
-    uint32_t line = (k >> (bytesPerLine == 40 ? 3 : 4)) / 5;
-    if (line >= PictureLines) return;
-    int32_t column = static_cast<int32_t>(k) - static_cast<int32_t>(line) * bytesPerLine;
-    // The window rectangle of the eight pixels: 16 or 8 window pixels across, 2 down.
-    int32_t width = bytesPerLine == 40 ? 16 : 8;
-    int32_t left = BorderWidth + width * column;
-    int32_t top = BorderWidth + 2 * static_cast<int32_t>(line);
-    video.dirty.add(left, top, left + width, top + 2);
+    video.writtenVram[k / 64] |= uint64_t{1} << (k % 64);
 }
 
 uint8_t gdgRead(const VideoState& video, uint16_t address) {

@@ -4,12 +4,50 @@
 #include "video/text_screen.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace tavelin {
 
+namespace {
+
+// The lowest and highest written VRAM byte from first to last, as offsets from first; false
+// when none of them was written.
+bool writtenSpan(const VideoState& video, uint32_t first, uint32_t last, uint32_t& low,
+                 uint32_t& high) {
+    bool found = false;
+    for (uint32_t word = first / 64; word <= last / 64; ++word) {
+        uint64_t bits = video.writtenVram[word];
+        uint32_t base = word * 64;
+        if (base < first) bits &= ~uint64_t{0} << (first - base);
+        if (base + 63 > last) bits &= ~uint64_t{0} >> (base + 63 - last);
+        if (!bits) continue;
+        if (!found) low = base + static_cast<uint32_t>(std::countr_zero(bits)) - first;
+        high = base + 63 - static_cast<uint32_t>(std::countl_zero(bits)) - first;
+        found = true;
+    }
+    return found;
+}
+
+} // namespace
+
+// The bytes of each shown line that were written mark the span from the first to the last of
+// them, which gives the same rectangle as marking each byte; lines past 199 are not shown.
+DirtyRect& videoDirtyRect(VideoState& video) {
+    const uint32_t bytesPerLine = static_cast<uint32_t>(video.gdg.bytesPerLine);
+    for (uint32_t line = 0; line < PictureLines; ++line) {
+        uint32_t low, high;
+        uint32_t first = line * bytesPerLine;
+        if (writtenSpan(video, first, first + bytesPerLine - 1, low, high))
+            videoMarkDirty(video, static_cast<int32_t>(8 * low), static_cast<int32_t>(line),
+                           static_cast<int32_t>(8 * (high - low + 1)));
+    }
+    video.writtenVram.fill(0);
+    return video.dirty;
+}
+
 void videoPresentDirty(VideoState& video, HostServices& host) {
-    if (video.dirty.empty()) return;
-    const DirtyRect& dirty = video.dirty;
+    const DirtyRect& dirty = videoDirtyRect(video);
+    if (dirty.empty()) return;
     Rect clip{std::max(dirty.left, PictureArea.left), std::max(dirty.top, PictureArea.top),
               std::min(dirty.right, PictureArea.right), std::min(dirty.bottom, PictureArea.bottom)};
     video.dirty.clear();

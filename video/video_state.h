@@ -5,6 +5,7 @@
 #include "video/gdg.h"
 #include "video/scroll.h"
 
+#include <array>
 #include <cstdint>
 #include <type_traits>
 
@@ -15,12 +16,17 @@ class HostServices;
 // The display: the GDG's frames and registers, the scroll registers, the part of the window
 // still to be presented and the grey-palette switch. A default record is the state at program
 // start.
+//
+// A write to frame A only sets the bit of its VRAM byte in writtenVram; the bits join the dirty
+// rectangle (as the window rectangles of their bytes) when it is next looked at, through
+// videoDirtyRect. That keeps a write to a few stores, and the rectangle is the same.
 struct VideoState {
     FrameBuffer frames{};
     GdgState gdg{};
     ScrollState scroll{};
-    DirtyRect dirty{};
-    bool blackWhite = false; // the grey table replaces the colour table
+    DirtyRect dirty{};                       // use videoDirtyRect to read it
+    std::array<uint64_t, 256> writtenVram{}; // bit k: VRAM byte 0x8000 + k of frame A
+    bool blackWhite = false;                 // the grey table replaces the colour table
 };
 
 static_assert(std::is_trivially_copyable_v<VideoState>);

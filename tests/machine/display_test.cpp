@@ -159,16 +159,16 @@ TEST_F(DisplayTest, RepaintTicksPresentInMz800ModeOnly) {
     EXPECT_EQ(host.pixel(648, 408), ColourTable[0]);
     window.timerTick();
     EXPECT_EQ(host.pixel(648, 408), ColourTable[3]);
-    EXPECT_TRUE(video.dirty.empty());
+    EXPECT_TRUE(videoDirtyRect(video).empty());
 
     // In MZ-700 mode a tick presents nothing: the marks wait for MZ-800 mode.
     out(0xCE, 0x08);
     window.timerTick();
     memWrite(0x8000, 0x01); // the video pages are still mapped
-    DirtyRect marked = video.dirty;
+    DirtyRect marked = videoDirtyRect(video);
     window.timerTick();
-    EXPECT_EQ(video.dirty, marked);
-    EXPECT_FALSE(video.dirty.empty());
+    EXPECT_EQ(videoDirtyRect(video), marked);
+    EXPECT_FALSE(videoDirtyRect(video).empty());
 }
 
 } // namespace

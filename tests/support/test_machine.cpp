@@ -49,7 +49,8 @@ std::string machineDifferences(const Machine& a, const Machine& b) {
     differs(a.mode == b.mode && a.bankLock == b.bankLock, "memory-map");
     differs(std::memcmp(&a.video.frames, &b.video.frames, sizeof a.video.frames) == 0, "frames");
     differs(a.video.gdg == b.video.gdg && a.video.scroll == b.video.scroll &&
-                a.video.dirty == b.video.dirty && a.video.blackWhite == b.video.blackWhite,
+                a.video.dirty == b.video.dirty && a.video.writtenVram == b.video.writtenVram &&
+                a.video.blackWhite == b.video.blackWhite,
             "video");
     differs(a.ppi == b.ppi, "8255");
     differs(a.pit == b.pit, "8253");

@@ -154,13 +154,13 @@ TEST_F(VideoTest, BitTwoOfTheDisplayModeSwitchesTheLineLengthAndRedraws) {
     gdgSetDisplayMode(video, 0x02, context());
     EXPECT_EQ(video.gdg.bytesPerLine, 40);
     EXPECT_TRUE(host.presents.empty()) << "no redraw while bit 2 stays";
-    EXPECT_EQ(video.dirty, PictureArea) << "the palette rebuild marks the whole picture";
+    EXPECT_EQ(videoDirtyRect(video), PictureArea) << "the palette rebuild marks the whole picture";
 
     gdgSetDisplayMode(video, 0x06, context());
     EXPECT_EQ(video.gdg.bytesPerLine, 80);
     ASSERT_EQ(host.presents.size(), 1u); // the redraw presents the dirty picture
     EXPECT_EQ(host.presents[0].image.width, 640);
-    EXPECT_EQ(video.dirty, PictureArea); // and the palette rebuild marks it again
+    EXPECT_EQ(videoDirtyRect(video), PictureArea); // and the palette rebuild marks it again
 
     gdgSetDisplayMode(video, 0x03, context());
     EXPECT_EQ(video.gdg.bytesPerLine, 40);
@@ -186,22 +186,31 @@ TEST_F(VideoTest, WritesToFrameAMarkTheirEightPixelsAndFrameBNothing) {
     };
     for (const Case& c : cases) {
         setModes(c.displayMode, c.writeFormat);
-        video.dirty.clear();
+        videoDirtyRect(video).clear();
         gdgWrite(video, c.address, 0xFF);
         if (c.marked.empty())
-            EXPECT_TRUE(video.dirty.empty()) << std::hex << c.address;
+            EXPECT_TRUE(videoDirtyRect(video).empty()) << std::hex << c.address;
         else
-            EXPECT_EQ(video.dirty, c.marked) << std::hex << c.address;
+            EXPECT_EQ(videoDirtyRect(video), c.marked) << std::hex << c.address;
     }
 }
 
 TEST_F(VideoTest, MarksGrowIntoTheSmallestRectangleThatHoldsThemAll) {
     setModes(0x02, 0xC1);
-    video.dirty.clear();
+    videoDirtyRect(video).clear();
     gdgWrite(video, 0x8000 + 40 * 5 + 10, 1); // (170, 20)-(186, 22)
     gdgWrite(video, 0x8000 + 40 * 2 + 12, 1); // (202, 14)-(218, 16)
     gdgWrite(video, 0x8000 + 40 * 9 + 11, 1); // (186, 28)-(202, 30)
-    EXPECT_EQ(video.dirty, (DirtyRect{170, 14, 218, 30}));
+    EXPECT_EQ(videoDirtyRect(video), (DirtyRect{170, 14, 218, 30}));
+}
+
+TEST_F(VideoTest, WritesBeforeAChangeOfLineLengthKeepTheRectangleOfTheirOldLines) {
+    setModes(0x02, 0xC1);
+    videoPresentDirty(video, host);
+    gdgWrite(video, 0x8000 + 39, 0x01); // line 0, the last byte of 40
+    gdgSetDisplayMode(video, 0x06, context());
+    ASSERT_EQ(host.presents.size(), 2u); // the redraw presents what was dirty
+    EXPECT_EQ(*host.presents[1].clip, (Rect{634, 10, 650, 12}));
 }
 
 TEST_F(VideoTest, PaletteRegistersReplaceTheCodesOfTheirGroupInMz800ModeOnly) {
@@ -224,7 +233,7 @@ TEST_F(VideoTest, PaletteRegistersReplaceTheCodesOfTheirGroupInMz800ModeOnly) {
     EXPECT_EQ(grouped[11], ColourTable[5]);
     EXPECT_EQ(host.palette(), grouped); // every change goes to the host at once
     EXPECT_EQ(host.paletteChanges, 3);
-    EXPECT_EQ(video.dirty, PictureArea);
+    EXPECT_EQ(videoDirtyRect(video), PictureArea);
 }
 
 TEST_F(VideoTest, BlackWhiteTakesTheGreyTableAndBackAgain) {

@@ -38,7 +38,7 @@ TEST_F(PresentationTest, ATickPresentsTheDirtyRectangleOnceAndClippedToIt) {
     EXPECT_EQ(host.pixel(329, 210), ColourTable[0]); // outside the rectangle: as it was
     EXPECT_EQ(host.pixel(346, 210), ColourTable[0]);
     EXPECT_EQ(host.pixel(330, 212), ColourTable[0]);
-    EXPECT_TRUE(video.dirty.empty());
+    EXPECT_TRUE(videoDirtyRect(video).empty());
 
     videoPresentDirty(video, host); // nothing new: nothing presented
     EXPECT_EQ(host.presents.size(), 1u);
@@ -70,7 +70,7 @@ TEST_F(PresentationTest, RedrawAllInMz800ModePresentsTheDirtyPart) {
     videoRedrawAll(video, context());
     ASSERT_EQ(host.presents.size(), 1u);
     EXPECT_EQ(*host.presents[0].clip, (Rect{10, 10, 26, 12}));
-    EXPECT_TRUE(video.dirty.empty());
+    EXPECT_TRUE(videoDirtyRect(video).empty());
 }
 
 } // namespace

@@ -110,9 +110,9 @@ TEST_F(ScrollTest, AShiftLongerThanTheBandWrapsAroundIt) {
 TEST_F(ScrollTest, ARotationMarksTheBandsLinesOverTheWholeWidth) {
     band(10, 20);
     offset(0); // the band applied, nothing moved
-    video.dirty.clear();
+    videoDirtyRect(video).clear();
     offset(5);
-    EXPECT_EQ(video.dirty, (DirtyRect{10, 10 + 2 * 16, 650, 10 + 2 * 32}));
+    EXPECT_EQ(videoDirtyRect(video), (DirtyRect{10, 10 + 2 * 16, 650, 10 + 2 * 32}));
 }
 
 TEST_F(ScrollTest, TheWideModesCountTheirUnitsInTheirLongerLines) {

@@ -45,7 +45,7 @@ TEST_F(TextScreenTest, RedrawRendersTheScreenIntoFrameAAndPresentsItStretched) {
         for (int x = 10; x < 650; ++x)
             ASSERT_EQ(host.pixel(x, y), ColourTable[expectedPixel((x - 10) / 2, (y - 10) / 2)])
                 << x << "," << y;
-    EXPECT_EQ(video.dirty, PictureArea) << "the redraw leaves the dirty rectangle alone";
+    EXPECT_EQ(videoDirtyRect(video), PictureArea) << "the redraw leaves the dirty rectangle alone";
 }
 
 TEST_F(TextScreenTest, PatternBitZeroIsTheLeftmostPixelAndBitSevenOfTheAttributeTheSecondSet) {
