@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "cpu/signals.h"
+#include "host/headless/headless_host.h"
 #include "host/qt/key_map.h"
 #include "host/qt/main_window.h"
 #include "host/qt/qt_host.h"
@@ -15,7 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 using namespace tavelin;
 
@@ -82,6 +85,39 @@ TEST(QtHost, MissingRomsShowAWarningBoxAndTheMachineRunsOn) {
     // and the font.
     EXPECT_EQ(seen, QStringList({"Chyba!: Chyba při nahrávání souboru!",
                                  "Chyba!: Chyba při nahrávání souboru!"}));
+}
+
+// The program's bytes as the monitor ROM of the working directory's rom folder.
+void placeMonitor(const std::string& program) {
+    std::ifstream in(std::string(TAVELIN_PROGRAMS_DIR) + "/" + program + ".bin", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << program << ".bin was not assembled";
+    bytes.resize(4096, '\0');
+    std::ofstream("rom/MZ700a.rom", std::ios::binary) << bytes;
+}
+
+TEST(QtHost, ShowsTheSamePictureAsTheHeadlessHost) {
+    WorkingDirectory directory(true);
+    placeMonitor("draw_320x200x16");
+    HeadlessHost headless;
+    headless.pressKey(500, HostKey::F10);
+    Session reference(headless, parseCommandLine(""), std::filesystem::current_path());
+    ASSERT_EQ(runSession(reference), ExitNormal);
+
+    QtHost host;
+    Session session(host, parseCommandLine("-s50"), std::filesystem::current_path());
+    // The program has drawn after some 210 ms; the window then holds still.
+    QTimer::singleShot(800, [&host] { QTest::keyClick(host.mainWindow(), Qt::Key_F10); });
+    ASSERT_EQ(runSession(session), ExitNormal);
+    const QImage& image = host.backingImage();
+    int differences = 0;
+    for (int y = 0; y < 420; ++y)
+        for (int x = 0; x < 660; ++x) {
+            Rgb expected = headless.pixel(x, y);
+            differences += image.pixel(x, y) != qRgb(expected.red, expected.green, expected.blue);
+        }
+    EXPECT_EQ(differences, 0);
+    EXPECT_NE(image.pixel(0, 0), image.pixel(10, 10)) << "the border and the picture are drawn";
 }
 
 TEST(QtHost, WindowHasTheFixedClientSizeAndTitle) {
