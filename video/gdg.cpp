@@ -30,10 +30,6 @@ template <class Byte> Byte* vramPixels(Byte* frames, uint32_t frame, uint16_t ad
     return frames + frame + 8u * static_cast<uint32_t>(address - VramFirst);
 }
 
-} // namespace
-
-namespace {
-
 // The frame, C and M of a write format in a display mode.
 GdgWriteState writeTarget(uint8_t w, uint8_t d) {
     GdgWriteState state;

@@ -59,13 +59,13 @@ void videoPresentDirty(VideoState& video, HostServices& host) {
     int top = (clip.top - BorderWidth) / 2;
     int bottom = (clip.bottom - BorderWidth + 1) / 2;
     IndexedImage picture{video.frames.A, 8 * video.gdg.bytesPerLine, PictureLines, false};
-    host.presentImage({picture,
-                       {left, top, right, bottom},
-                       BorderWidth + scale * left,
-                       BorderWidth + 2 * top,
-                       scale,
-                       2,
-                       clip});
+    host.presentImage({.image = picture,
+                       .source = {left, top, right, bottom},
+                       .destX = BorderWidth + scale * left,
+                       .destY = BorderWidth + 2 * top,
+                       .scaleX = scale,
+                       .scaleY = 2,
+                       .clip = clip});
 }
 
 void videoRedrawAll(VideoState& video, const VideoContext& context) {
@@ -75,13 +75,13 @@ void videoRedrawAll(VideoState& video, const VideoContext& context) {
     }
     videoRenderTextScreen(video, context.textVram, context.cgRam);
     IndexedImage picture{video.frames.A, TextPictureWidth, PictureLines, false};
-    context.host.presentImage({picture,
-                               {0, 0, TextPictureWidth, PictureLines},
-                               BorderWidth,
-                               BorderWidth,
-                               2,
-                               2,
-                               std::nullopt});
+    context.host.presentImage({.image = picture,
+                               .source = {0, 0, TextPictureWidth, PictureLines},
+                               .destX = BorderWidth,
+                               .destY = BorderWidth,
+                               .scaleX = 2,
+                               .scaleY = 2,
+                               .clip = std::nullopt});
 }
 
 } // namespace tavelin

@@ -47,16 +47,16 @@ void videoTextWrite(VideoState& video, const VideoContext& context, uint16_t add
         int n = address & 0x7FF;
         if (n >= TextCells) return;
         videoRenderTextCell(video, context.textVram, context.cgRam, n);
-        int column = 8 * (n % TextColumns);
-        int row = 8 * (n / TextColumns);
+        int x = 8 * (n % TextColumns);
+        int y = 8 * (n / TextColumns);
         IndexedImage picture{video.frames.A, TextPictureWidth, PictureLines, false};
-        context.host.presentImage({picture,
-                                   {column, row, column + 8, row + 8},
-                                   BorderWidth + 2 * column,
-                                   BorderWidth + 2 * row,
-                                   2,
-                                   2,
-                                   std::nullopt});
+        context.host.presentImage({.image = picture,
+                                   .source = {x, y, x + 8, y + 8},
+                                   .destX = BorderWidth + 2 * x,
+                                   .destY = BorderWidth + 2 * y,
+                                   .scaleX = 2,
+                                   .scaleY = 2,
+                                   .clip = std::nullopt});
     } else if (address >= CgRamFirst && address <= CgRamMirroredLast && mz700Switch) {
         uint8_t& stored = context.cgRam[address - CgRamFirst];
         stored = MirroredBytes[stored];
