@@ -7,7 +7,7 @@
 #include "machine/memory_map.h"
 #include "machine/ports.h"
 #include "machine/scheduler.h"
-#include "video/gdg.h"
+#include "video/gdg_write.h"
 
 #include <cstdint>
 

@@ -4,29 +4,14 @@
 #include "video/presentation.h"
 #include "video/video_state.h"
 
-#include <bit>
-#include <cstring>
-
 namespace tavelin {
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little,
-              "a frame's eight pixel bytes are handled as one little-endian word");
-
 // The eight pixel bytes of a VRAM byte as one word, pixel i in byte i.
 constexpr uint64_t EveryPixel = 0x0101010101010101;
 
-// For each processor byte, the pixels whose bit is 1: 0xFF in byte i when bit i is set.
-constexpr auto PixelsOfBits = [] {
-    std::array<uint64_t, 256> table{};
-    for (int value = 0; value < 256; ++value)
-        for (int i = 0; i < 8; ++i)
-            if (value & (1 << i)) table[value] |= uint64_t{0xFF} << (8 * i);
-    return table;
-}();
-
-template <class Byte> Byte* vramPixels(Byte* frames, uint32_t frame, uint16_t address) {
+const uint8_t* vramPixels(const uint8_t* frames, uint32_t frame, uint16_t address) {
     return frames + frame + 8u * static_cast<uint32_t>(address - VramFirst);
 }
 
@@ -143,22 +128,6 @@ void gdgSetPalette(VideoState& video, uint8_t value, const VideoContext& context
     else
         video.gdg.paletteRegisters[(value >> 4) & 3] = value & 0x0F;
     videoRebuildPalette(video, context);
-}
-
-void gdgWrite(VideoState& video, uint16_t address, uint8_t value) {
-    const GdgState& gdg = video.gdg;
-    const GdgWriteState& write = gdg.write;
-    uint8_t* target = vramPixels(video.frames.bytes(), write.frame, address);
-    uint64_t pixels;
-    std::memcpy(&pixels, target, sizeof pixels);
-    const uint64_t ones = PixelsOfBits[value];
-    const uint64_t keep = (ones & write.keepWhereOne) | (~ones & write.keepWhereZero);
-    pixels = ((pixels & keep) | (ones & write.setWhereOne)) ^ (ones & write.flipWhereOne);
-    std::memcpy(target, &pixels, sizeof pixels);
-
-    if (write.frame != FrameA) return;
-    uint32_t k = static_cast<uint32_t>(address - VramFirst);
-    video.writtenVram[k / 64] |= uint64_t{1} << (k % 64);
 }
 
 uint8_t gdgRead(const VideoState& video, uint16_t address) {

@@ -88,9 +88,8 @@ void gdgSetDisplayMode(VideoState& video, uint8_t value, const VideoContext& con
 // register and bits 0-3 give its colour code.
 void gdgSetPalette(VideoState& video, uint8_t value, const VideoContext& context);
 
-// One processor access at 0x8000-0xBFFF: eight pixel bytes of a frame. A write to frame A marks
-// its eight pixels dirty; nothing is drawn here.
-void gdgWrite(VideoState& video, uint16_t address, uint8_t value);
+// One processor read at 0x8000-0xBFFF: a bit for each of eight pixels of a frame. (The write,
+// gdgWrite, is in gdg_write.h.)
 uint8_t gdgRead(const VideoState& video, uint16_t address);
 
 } // namespace tavelin

@@ -30,16 +30,28 @@ bool writtenSpan(const VideoState& video, uint32_t first, uint32_t last, uint32_
 
 } // namespace
 
-// The bytes of each shown line that were written mark the span from the first to the last of
-// them, which gives the same rectangle as marking each byte; lines past 199 are not shown.
+// The written bytes of the shown lines give the same rectangle as marking each byte at its
+// write: from the first to the last line with a written byte, from the leftmost to the
+// rightmost written column of those lines. Lines past 199 are not shown.
 DirtyRect& videoDirtyRect(VideoState& video) {
     const uint32_t bytesPerLine = static_cast<uint32_t>(video.gdg.bytesPerLine);
-    for (uint32_t line = 0; line < PictureLines; ++line) {
-        uint32_t low, high;
-        uint32_t first = line * bytesPerLine;
-        if (writtenSpan(video, first, first + bytesPerLine - 1, low, high))
-            videoMarkDirty(video, static_cast<int32_t>(8 * low), static_cast<int32_t>(line),
-                           static_cast<int32_t>(8 * (high - low + 1)));
+    uint32_t first, last;
+    if (writtenSpan(video, 0, PictureLines * bytesPerLine - 1, first, last)) {
+        uint32_t firstLine = first / bytesPerLine;
+        uint32_t lastLine = last / bytesPerLine;
+        uint32_t left = bytesPerLine, right = 0;
+        for (uint32_t line = firstLine; line <= lastLine; ++line) {
+            uint32_t low, high;
+            if (!writtenSpan(video, line * bytesPerLine, (line + 1) * bytesPerLine - 1, low, high))
+                continue;
+            left = std::min(left, low);
+            right = std::max(right, high);
+            if (left == 0 && right == bytesPerLine - 1) break; // the whole width already
+        }
+        int32_t x = static_cast<int32_t>(8 * left);
+        int32_t width = static_cast<int32_t>(8 * (right - left + 1));
+        videoMarkDirty(video, x, static_cast<int32_t>(firstLine), width);
+        videoMarkDirty(video, x, static_cast<int32_t>(lastLine), width);
     }
     video.writtenVram.fill(0);
     return video.dirty;

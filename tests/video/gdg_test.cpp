@@ -1,4 +1,5 @@
 // The GDG's write and read formats in every display mode, on the pixel bytes of both frames.
+#include "video/gdg_write.h"
 #include "video/palette.h"
 #include "video/presentation.h"
 #include "video_fixture.h"

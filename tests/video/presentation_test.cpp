@@ -1,4 +1,5 @@
 // Presenting the MZ-800 picture: what a repaint tick hands to the host, and what the window shows.
+#include "video/gdg_write.h"
 #include "video/palette.h"
 #include "video/presentation.h"
 #include "video_fixture.h"
