@@ -1,8 +1,7 @@
 #pragma once
 
-#include "cpu/signals.h"
 #include "host/host_services.h"
-#include "sound/sound_state.h"
+#include "machine/machine.h"
 
 namespace tavelin {
 
@@ -10,20 +9,22 @@ inline constexpr const char* MainWindowTitle = "Sharp MZ800 (Qrt.)";
 
 // The main window's side of the machine: what the user does in the window becomes the loop
 // controls (F10 and closing the window quit, F11 resets; the later command wins), and the
-// repaint timer ticks.
+// repaint timer ticks present the picture.
 class MainWindowEvents final : public HostEvents {
 public:
-    MainWindowEvents(Signals& signals, SoundState& sound) : signals_(signals), sound_(sound) {}
+    MainWindowEvents(Machine& machine, HostServices& host) : machine_(machine), host_(host) {}
 
     void keyDown(HostKey key) override;
     void windowClosed() override;
-    // The repaint timer's procedure; the picture is presented from here once it exists.
+    // The repaint timer's procedure: in MZ-800 mode it presents what changed in the picture (in
+    // MZ-700 mode text cells are drawn as they are written), then it hands the sound line's
+    // samples to the mixer.
     void timerTick() override;
     void menuOpening() override;
 
 private:
-    Signals& signals_;
-    SoundState& sound_;
+    Machine& machine_;
+    HostServices& host_;
 };
 
 // Opens the main window and starts the repaint timer at the rate; false when the host cannot

@@ -12,7 +12,7 @@ namespace tavelin {
 
 Session::Session(HostServices& host, const CommandLineOptions& options,
                  const std::filesystem::path& startupDirectory, AudioOutput* audio)
-    : machine(std::make_unique<Machine>()), events(machine->signals, machine->sound),
+    : machine(std::make_unique<Machine>()), events(*machine, host),
       links(host, events, startupDirectory / ImageFolderName), refreshRate(options.refreshRate) {
     machine->settings.mz700Mode = options.mz700Mode;
     links.audio = audio;

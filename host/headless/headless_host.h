@@ -19,6 +19,10 @@ namespace tavelin {
 // emulated time and a run gives the same result on every machine. Keys are pressed by script
 // at given clock times, file dialogs are answered from lists, and warning boxes, beeps and
 // dialogs are recorded. Presented pictures land in a 660 x 420 RGB image.
+//
+// A presentation is kept as a copy of its indexed pixels and the palette of its moment, and goes
+// into the RGB image only when something needs the image or draws over part of it: a run that
+// presents the whole picture at every repaint tick converts it only once, at the end.
 class HeadlessHost : public HostServices {
 public:
     enum class ClockKind { Virtual, Real };
@@ -55,7 +59,10 @@ public:
     const std::string& windowTitle() const { return title_; }
     int timerPeriodMs() const { return timerPeriodMs_; }
     uint32_t pumpCount() const { return pumps_; }
-    Rgb pixel(int x, int y) const { return window_[y * WindowWidth + x]; }
+    Rgb pixel(int x, int y) const {
+        flushPresentation();
+        return window_[y * WindowWidth + x];
+    }
     const HostPalette& palette() const { return palette_; }
 
     // HostServices.
@@ -83,6 +90,17 @@ private:
         bool down;
     };
 
+    // The latest presentation, not yet in the RGB image: its source pixels, top row first.
+    struct PendingPresentation {
+        bool active = false;
+        std::vector<uint8_t> pixels;
+        PresentRequest request{};
+        Rect bounds{};  // where it may draw: the client area cut by its clip
+        Rect covered{}; // where it draws
+        HostPalette palette{};
+    };
+    void flushPresentation() const;
+
     ClockKind clockKind_;
     uint32_t virtualMs_ = 0;
     uint64_t realStartNs_ = 0;
@@ -107,7 +125,8 @@ private:
     uint32_t pumps_ = 0;
 
     HostPalette palette_{};
-    std::vector<Rgb> window_;
+    mutable std::vector<Rgb> window_;
+    mutable PendingPresentation pending_;
 };
 
 } // namespace tavelin

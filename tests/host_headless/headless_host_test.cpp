@@ -136,4 +136,37 @@ TEST(HeadlessHost, PresentsIndexedPixelsThroughThePaletteWithScaleAndClip) {
     EXPECT_EQ(host.pixel(10, 419), (Rgb{0, 0, 0}));
 }
 
+TEST(HeadlessHost, EachPresentationKeepsThePaletteOfItsMomentAndLaterOnesDrawOver) {
+    HeadlessHost host;
+    HostPalette palette{};
+    palette[1] = {10, 0, 0};
+    palette[2] = {0, 20, 0};
+    host.setPalette(palette);
+    const uint8_t ones[] = {1, 1, 1, 1};
+    const uint8_t twos[] = {2, 2, 2, 2};
+    host.presentImage({{ones, 2, 2, false}, {0, 0, 2, 2}, 10, 10, 1, 1, std::nullopt});
+    palette[1] = {99, 99, 99};
+    host.setPalette(palette); // later presentations only
+    EXPECT_EQ(host.pixel(10, 10), (Rgb{10, 0, 0}));
+
+    // One that draws over all of the earlier one, and one that draws over part of it.
+    host.presentImage({{ones, 2, 2, false}, {0, 0, 2, 2}, 20, 20, 1, 1, std::nullopt});
+    host.presentImage({{twos, 2, 2, false}, {0, 0, 2, 2}, 20, 20, 2, 2, std::nullopt});
+    host.presentImage({{ones, 2, 2, false}, {0, 0, 2, 2}, 23, 23, 1, 1, std::nullopt});
+    EXPECT_EQ(host.pixel(20, 20), (Rgb{0, 20, 0}));
+    EXPECT_EQ(host.pixel(22, 22), (Rgb{0, 20, 0}));
+    EXPECT_EQ(host.pixel(23, 23), (Rgb{99, 99, 99}));
+    EXPECT_EQ(host.pixel(24, 24), (Rgb{99, 99, 99}));
+    EXPECT_EQ(host.pixel(10, 10), (Rgb{10, 0, 0}));
+
+    // A fill over a presentation covers it; a presentation over a fill covers that.
+    host.presentImage({{twos, 2, 2, false}, {0, 0, 2, 2}, 30, 30, 1, 1, std::nullopt});
+    host.fillRect({31, 31, 40, 40}, {7, 7, 7});
+    EXPECT_EQ(host.pixel(30, 30), (Rgb{0, 20, 0}));
+    EXPECT_EQ(host.pixel(31, 31), (Rgb{7, 7, 7}));
+    host.presentImage({{ones, 2, 2, false}, {1, 1, 2, 2}, 32, 32, 1, 1, std::nullopt});
+    EXPECT_EQ(host.pixel(32, 32), (Rgb{99, 99, 99}));
+    EXPECT_EQ(host.pixel(33, 33), (Rgb{7, 7, 7}));
+}
+
 } // namespace

@@ -19,7 +19,7 @@ namespace tavelin::testing {
 // to whatever a test wants to do at them.
 class TestEvents final : public HostEvents {
 public:
-    TestEvents(Signals& signals, SoundState& sound) : window(signals, sound) {}
+    TestEvents(Machine& machine, HostServices& host) : window(machine, host) {}
     void keyDown(HostKey key) override { window.keyDown(key); }
     void windowClosed() override { window.windowClosed(); }
     void timerTick() override {

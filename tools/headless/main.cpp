@@ -1,4 +1,6 @@
+#include "app/command_line.h"
 #include "app/program.h"
+#include "display_output.h"
 #include "host/headless/headless_host.h"
 #include "sound/audio_recorder.h"
 #include "sound/wav_file.h"
@@ -93,6 +95,7 @@ struct Options {
     bool speedReport = false;
     std::optional<std::string> wavPath;
     TapeOptions tape;
+    DisplayOutputOptions display;
 };
 
 void printUsage(std::FILE* out) {
@@ -105,6 +108,10 @@ void printUsage(std::FILE* out) {
                  "  --speed-report   print emulated seconds per host second\n"
                  "  --wav FILE       write the sound as an 8-bit mono 11025 Hz WAV file\n"
                  "%s"
+                 "  --screenshot FILE.png\n"
+                 "                   at the end, the 660 x 420 window as a PNG image\n"
+                 "  --text-dump      at the end, the MZ-700 text screen (25 lines of 40) on\n"
+                 "                   standard output\n"
                  "  --help           this text\n",
                  TapeUsage);
 }
@@ -186,6 +193,9 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
             options.wavPath = argv[++i];
         } else if (std::optional<bool> tape = parseTapeOption(argc, argv, i, options.tape)) {
             if (!*tape) return std::nullopt;
+        } else if (int used = parseDisplayOutputOption(argc, argv, i, options.display)) {
+            if (used < 0) return std::nullopt;
+            i += used - 1;
         } else {
             std::fprintf(stderr, "Tavelin-headless: unknown option '%s'\n", argv[i]);
             printUsage(stderr);
@@ -212,7 +222,10 @@ int main(int argc, char** argv) {
 
     AudioRecorder recorder;
     auto start = std::chrono::steady_clock::now();
-    int code = programEntry(host, commandLine, options->wavPath ? &recorder : nullptr);
+    std::error_code noDirectory;
+    Session session(host, parseCommandLine(commandLine), std::filesystem::current_path(noDirectory),
+                    options->wavPath ? &recorder : nullptr);
+    int code = runSession(session);
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (code == ExitNormal && options->wavPath && !writeWav(*options->wavPath, recorder))
         return ExitUnwritable;
@@ -222,5 +235,7 @@ int main(int argc, char** argv) {
         std::printf("emulated %.3f s in %.3f s host time: %.2f emulated seconds per host second\n",
                     emulatedSeconds, elapsed.count(), emulatedSeconds / elapsed.count());
     }
+    if (code == ExitNormal && !writeDisplayOutputs(options->display, host, *session.machine))
+        return 1;
     return code;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "machine/machine.h"
+#include "machine/machine_bus.h"
+#include "video/video_state.h"
+
+namespace tavelin {
+
+// What the display needs of the rest of the machine at this moment.
+inline VideoContext videoContext(MachineBus bus) {
+    Machine& m = bus.m;
+    return {bus.links.host, m.memory.TextVram, m.memory.CgRam, m.mode == MachineModeValue::Mz800};
+}
+
+} // namespace tavelin
