@@ -158,24 +158,24 @@ bool parseTypeAt(std::string_view text, KeyboardInput& input) {
 
 // NAME[@MS][+HOLD], NAME possibly with "Shift-" before it.
 bool parseKey(std::string_view text, KeyboardInput& input) {
-    std::string_view spec = text;
-    bool shift = spec.size() > 6 && lowerCase(spec.substr(0, 6)) == "shift-";
-    if (shift) spec.remove_prefix(6);
+    std::string_view rest = text;
+    bool shift = rest.size() > 6 && lowerCase(rest.substr(0, 6)) == "shift-";
+    if (shift) rest.remove_prefix(6);
     bool valid = true;
     TypingTimes times;
-    if (size_t plus = spec.find('+'); plus != std::string_view::npos) {
-        std::optional<uint32_t> hold = number(spec.substr(plus + 1));
+    if (size_t plus = rest.find('+'); plus != std::string_view::npos) {
+        std::optional<uint32_t> hold = number(rest.substr(plus + 1));
         valid = hold && *hold > 0;
         times.holdMs = hold.value_or(0);
-        spec = spec.substr(0, plus);
+        rest = rest.substr(0, plus);
     }
     std::optional<uint32_t> atMs;
-    if (size_t at = spec.find('@'); at != std::string_view::npos) {
-        atMs = number(spec.substr(at + 1));
+    if (size_t at = rest.find('@'); at != std::string_view::npos) {
+        atMs = number(rest.substr(at + 1));
         valid = valid && atMs;
-        spec = spec.substr(0, at);
+        rest = rest.substr(0, at);
     }
-    std::optional<HostKey> key = keyByName(spec);
+    std::optional<HostKey> key = keyByName(rest);
     if (!key || !valid) {
         std::fprintf(stderr,
                      "Tavelin-headless: --key '%.*s': give a key name, then @MS and +HOLD if "
