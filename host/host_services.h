@@ -115,8 +115,11 @@ public:
 
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> fileDialog(const FileDialogRequest& request) = 0;
-    // Beeps, then shows a modal warning box with an OK button, owned by no window.
-    virtual void warningBox(std::string_view caption, std::string_view text, BeepKind beep) = 0;
+    // Beeps, then shows a modal warning box with an OK button, owned by no window. The box shows
+    // the caption and the text; file is the path of the file it concerns (empty when there is
+    // none), for a host that reports it elsewhere.
+    virtual void warningBox(std::string_view caption, std::string_view text, BeepKind beep,
+                            std::string_view file) = 0;
     virtual void beep() = 0;
 
     virtual void runModalDialog(ModalDialog dialog) = 0;

@@ -54,8 +54,9 @@ bool chooseTapeFile(FileDialogKind kind, TapeDeck& deck, HostServices& host) {
     return true;
 }
 
-bool reportError(HostServices& host) {
-    host.warningBox(TapeErrorCaption, TapeErrorText, BeepKind::Information);
+// The box concerns the current tape file.
+bool reportError(HostServices& host, const TapeDeck& deck) {
+    host.warningBox(TapeErrorCaption, TapeErrorText, BeepKind::Information, deck.tapeFileName);
     return false;
 }
 
@@ -77,21 +78,21 @@ void cmtPatchRom(MonitorRomView monitorRom, bool cmtPatch) {
 bool cmtReadHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host) {
     if (!chooseTapeFile(FileDialogKind::Open, deck, host)) return false;
     std::FILE* file = std::fopen(deck.tapeFileName.c_str(), "rb");
-    if (!file) return reportError(host);
+    if (!file) return reportError(host, deck);
     // A short file leaves the bytes it delivered in the buffer.
     bool complete = readFully(file, mainRam.subspan(TapeHeaderBuffer, MzfHeader::Size));
     std::fclose(file);
-    return complete || reportError(host);
+    return complete || reportError(host, deck);
 }
 
 bool cmtReadData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, HostServices& host) {
     std::FILE* file = std::fopen(deck.tapeFileName.c_str(), "rb");
-    if (!file) return reportError(host);
+    if (!file) return reportError(host, deck);
     BlockPieces pieces = blockPieces(mainRam, block);
     bool complete = std::fseek(file, DataOffset, SEEK_SET) == 0 && readFully(file, pieces.first) &&
                     readFully(file, pieces.second);
     std::fclose(file);
-    return complete || reportError(host);
+    return complete || reportError(host, deck);
 }
 
 bool cmtWriteHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host) {
@@ -101,18 +102,18 @@ bool cmtWriteHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host) {
     bool written = file.create() &&
                    file.write(mainRam.subspan(TapeHeaderBuffer, MzfHeader::Size)) && file.close() &&
                    file.commit();
-    return written || reportError(host);
+    return written || reportError(host, deck);
 }
 
 bool cmtWriteData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, HostServices& host) {
-    if (deck.tapeFileName.empty()) return reportError(host);
+    if (deck.tapeFileName.empty()) return reportError(host, deck);
     // The file with the block appended replaces the old one only once it is whole on the disk,
     // so a failed write never leaves half a block at its end.
     FileReplacement file(deck.tapeFileName);
     BlockPieces pieces = blockPieces(mainRam, block);
     bool written = file.create() && file.copyTarget() && file.write(pieces.first) &&
                    file.write(pieces.second) && file.close() && file.commit();
-    return written || reportError(host);
+    return written || reportError(host, deck);
 }
 
 } // namespace tavelin

@@ -168,9 +168,10 @@ std::optional<std::string> HeadlessHost::fileDialog(const FileDialogRequest& req
     return answer;
 }
 
-void HeadlessHost::warningBox(std::string_view caption, std::string_view text, BeepKind beep) {
+void HeadlessHost::warningBox(std::string_view caption, std::string_view text, BeepKind beep,
+                              std::string_view file) {
     ++beeps_;
-    warnings_.push_back({std::string(caption), std::string(text), beep});
+    warnings_.push_back({std::string(caption), std::string(text), beep, std::string(file)});
 }
 
 } // namespace tavelin

@@ -50,6 +50,7 @@ public:
         std::string caption;
         std::string text;
         BeepKind beep;
+        std::string file; // the file it concerns
     };
     const std::vector<Warning>& warnings() const { return warnings_; }
     int beepCount() const { return beeps_; }
@@ -79,7 +80,8 @@ public:
     uint32_t clockMs() override;
     void sleepMs(uint32_t milliseconds) override;
     std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
-    void warningBox(std::string_view caption, std::string_view text, BeepKind beep) override;
+    void warningBox(std::string_view caption, std::string_view text, BeepKind beep,
+                    std::string_view file) override;
     void beep() override { ++beeps_; }
     void runModalDialog(ModalDialog dialog) override { dialogs_.push_back(dialog); }
 

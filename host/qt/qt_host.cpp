@@ -171,7 +171,8 @@ std::optional<std::string> QtHost::fileDialog(const FileDialogRequest& request) 
     return dialog.selectedFiles().front().toStdString();
 }
 
-void QtHost::warningBox(std::string_view caption, std::string_view text, BeepKind) {
+void QtHost::warningBox(std::string_view caption, std::string_view text, BeepKind,
+                        std::string_view) {
     QApplication::beep();
     QMessageBox::warning(nullptr, toQString(caption), toQString(text));
 }

@@ -36,7 +36,8 @@ public:
     uint32_t clockMs() override;
     void sleepMs(uint32_t milliseconds) override;
     std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
-    void warningBox(std::string_view caption, std::string_view text, BeepKind beep) override;
+    void warningBox(std::string_view caption, std::string_view text, BeepKind beep,
+                    std::string_view file) override;
     void beep() override;
     void runModalDialog(ModalDialog dialog) override;
 

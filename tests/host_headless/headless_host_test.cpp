@@ -77,11 +77,12 @@ TEST(HeadlessHost, AnswersFileDialogsInOrderAndRecordsWarnings) {
     ASSERT_EQ(host.fileDialogRequests().size(), 3u);
     EXPECT_EQ(host.fileDialogRequests()[0].title, "Load");
 
-    host.warningBox("Chyba!", "Chyba při nahrávání souboru!", BeepKind::Default);
+    host.warningBox("Chyba!", "Chyba při nahrávání souboru!", BeepKind::Default, "/rom/CGROM.fon");
     host.beep();
     ASSERT_EQ(host.warnings().size(), 1u);
     EXPECT_EQ(host.warnings()[0].caption, "Chyba!");
     EXPECT_EQ(host.warnings()[0].text, "Chyba při nahrávání souboru!");
+    EXPECT_EQ(host.warnings()[0].file, "/rom/CGROM.fon");
     EXPECT_EQ(host.beepCount(), 2); // the warning box beeps too
 }
 

@@ -73,11 +73,12 @@ protected:
         return {memory.MainRam + address, memory.MainRam + address + size};
     }
 
-    void expectFileError() {
+    void expectFileError(const std::filesystem::path& file) {
         ASSERT_EQ(host.warnings().size(), 1u);
         EXPECT_EQ(host.warnings()[0].caption, "Chyba!");
         EXPECT_EQ(host.warnings()[0].text, "Chyba při práci se souborem!");
         EXPECT_EQ(host.warnings()[0].beep, BeepKind::Information);
+        EXPECT_EQ(host.warnings()[0].file, file.string()); // the box concerns the tape file
     }
 };
 
@@ -159,11 +160,12 @@ TEST_F(CassetteTest, LoadsTheHeaderAndTheDataStraightIntoMainRam) {
 TEST_F(CassetteTest, AShortFileFailsWithTheMessageAndKeepsWhatWasRead) {
     // 128 + 10 bytes, the header says 20: the header read succeeds, the data read fails.
     std::vector<uint8_t> data = pattern(10, 0x21);
-    host.answerFileDialog(tape("short.mzf", mzfImage(0x01, 20, 0x4000, 0x4000, data)).string());
+    std::filesystem::path shortFile = tape("short.mzf", mzfImage(0x01, 20, 0x4000, 0x4000, data));
+    host.answerFileDialog(shortFile.string());
     ASSERT_TRUE(callRoutine(ReadHeaderEntry));
     EXPECT_TRUE(host.warnings().empty());
     EXPECT_FALSE(callRoutine(ReadDataEntry));
-    expectFileError();
+    expectFileError(shortFile);
     EXPECT_EQ(mainRam(0x4000, 10), data);
     EXPECT_EQ(mainRam(0x400A, 10), std::vector<uint8_t>(10, 0));
 

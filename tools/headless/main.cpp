@@ -2,15 +2,20 @@
 #include "app/program.h"
 #include "display_output.h"
 #include "host/headless/headless_host.h"
+#include "keyboard_input.h"
+#include "rom_folder.h"
+#include "runner_host.h"
 #include "sound/audio_recorder.h"
 #include "sound/wav_file.h"
 #include "storage/cassette.h"
+#include "until_text.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -96,6 +101,9 @@ struct Options {
     std::optional<std::string> wavPath;
     TapeOptions tape;
     DisplayOutputOptions display;
+    RomFolderOptions romFolder;
+    KeyboardInput keyboard;
+    UntilTextOptions untilText;
 };
 
 void printUsage(std::FILE* out) {
@@ -112,8 +120,16 @@ void printUsage(std::FILE* out) {
                  "                   at the end, the 660 x 420 window as a PNG image\n"
                  "  --text-dump      at the end, the MZ-700 text screen (25 lines of 40) on\n"
                  "                   standard output\n"
-                 "  --help           this text\n",
-                 TapeUsage);
+                 "%s%s%s"
+                 "  --help           this text\n"
+                 "Every warning box of the run is printed on standard error. Exit code 0 at the\n"
+                 "end of the run, 1 when an output cannot be written or the --until-text text\n"
+                 "did not show, 2 on bad options or unreadable files.\n"
+                 "Example: load GAME.mzf from tape at the MZ-700 monitor's prompt, let it run and\n"
+                 "wait up to 20 s for its title:\n"
+                 "  Tavelin-headless --mz700 --rom-dir roms --tape GAME.mzf --type 'L\\n' \\\n"
+                 "      --run-ms 20000 --until-text 'PRESS SPACE' --text-dump\n",
+                 TapeUsage, RomFolderUsage, KeyboardUsage, UntilTextUsage);
 }
 
 std::optional<uint32_t> parseCount(std::string_view text) {
@@ -196,11 +212,27 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
         } else if (int used = parseDisplayOutputOption(argc, argv, i, options.display)) {
             if (used < 0) return std::nullopt;
             i += used - 1;
+        } else if (int used = parseRomFolderOption(argc, argv, i, options.romFolder)) {
+            if (used < 0) return std::nullopt;
+            i += used - 1;
+        } else if (int used = parseKeyboardOption(argc, argv, i, options.keyboard)) {
+            if (used < 0) return std::nullopt;
+            i += used - 1;
+        } else if (int used = parseUntilTextOption(argc, argv, i, options.untilText)) {
+            if (used < 0) return std::nullopt;
+            i += used - 1;
         } else {
             std::fprintf(stderr, "Tavelin-headless: unknown option '%s'\n", argv[i]);
             printUsage(stderr);
             return std::nullopt;
         }
+    }
+    if (keyboardInputEndMs(options.keyboard) > options.runMs) {
+        std::fprintf(stderr,
+                     "Tavelin-headless: the keys go on until %u ms, after the end of the run at "
+                     "%u ms: give a longer --run-ms\n",
+                     keyboardInputEndMs(options.keyboard), options.runMs);
+        return std::nullopt;
     }
     return options;
 }
@@ -213,29 +245,40 @@ int main(int argc, char** argv) {
     if (!options) return helpShown ? 0 : 2;
     if (!checkTapeFiles(options->tape)) return 2;
 
-    HeadlessHost host(options->realTime ? HeadlessHost::ClockKind::Real
-                                        : HeadlessHost::ClockKind::Virtual);
+    RunnerHost host(options->realTime ? HeadlessHost::ClockKind::Real
+                                      : HeadlessHost::ClockKind::Virtual);
     // The run ends the way a user ends it: F10 at the requested emulated time.
     host.pressKey(options->runMs, HostKey::F10);
     answerTapeDialogs(host, options->tape);
+    scheduleKeyboardInput(host, options->keyboard);
     std::string commandLine = options->mz700 ? "-7" : "";
 
     AudioRecorder recorder;
     auto start = std::chrono::steady_clock::now();
-    std::error_code noDirectory;
-    Session session(host, parseCommandLine(commandLine), std::filesystem::current_path(noDirectory),
+    std::clock_t startCpu = std::clock();
+    Session session(host, parseCommandLine(commandLine),
+                    Session::ImageFolder{runImageFolder(options->romFolder)},
                     options->wavPath ? &recorder : nullptr);
+    const uint8_t* textVram = session.machine->memory.TextVram;
+    if (options->untilText.text) host.endWhenTextShows(textVram, *options->untilText.text);
     int code = runSession(session);
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    double cpuSeconds = static_cast<double>(std::clock() - startCpu) / CLOCKS_PER_SEC;
     if (code == ExitNormal && options->wavPath && !writeWav(*options->wavPath, recorder))
         return ExitUnwritable;
 
     if (options->speedReport && code == ExitNormal) {
-        double emulatedSeconds = options->runMs / 1000.0;
-        std::printf("emulated %.3f s in %.3f s host time: %.2f emulated seconds per host second\n",
-                    emulatedSeconds, elapsed.count(), emulatedSeconds / elapsed.count());
+        double emulatedSeconds = host.textShownAtMs().value_or(options->runMs) / 1000.0;
+        std::printf("emulated %.3f s in %.3f s host time: %.2f emulated seconds per host second; "
+                    "host CPU %.3f s, %.1f%% of one core\n",
+                    emulatedSeconds, elapsed.count(), emulatedSeconds / elapsed.count(), cpuSeconds,
+                    100.0 * cpuSeconds / elapsed.count());
     }
     if (code == ExitNormal && !writeDisplayOutputs(options->display, host, *session.machine))
         return 1;
+    if (code == ExitNormal && options->untilText.text && !host.textShownAtMs()) {
+        reportTextNotShown(*options->untilText.text, options->runMs, textVram);
+        return ExitTextNotShown;
+    }
     return code;
 }
