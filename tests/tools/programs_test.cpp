@@ -51,6 +51,15 @@ TEST(TavelinHeadless, RunsForTheRequestedEmulatedTimeAndExitsWithZero) {
     EXPECT_NE(r.output.find("emulated 0.200 s"), std::string::npos) << r.output;
 }
 
+TEST(TavelinHeadless, VersionAndHelp) {
+    Result version = run(std::string(HEADLESS_PATH) + " --version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "Tavelin-headless " TAVELIN_VERSION "\n");
+    Result help = run(std::string(HEADLESS_PATH) + " --help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("  --version        the version\n"), std::string::npos);
+}
+
 TEST(TavelinHeadless, RejectsBadOptionsWithAMessage) {
     const char* bad[] = {" --bogus", " --run-ms", " --run-ms ten", " --run-ms -5"};
     for (const char* options : bad) {

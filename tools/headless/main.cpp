@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/program.h"
+#include "app/program_info.h"
 #include "display_output.h"
 #include "host/headless/headless_host.h"
 #include "keyboard_input.h"
@@ -122,6 +123,7 @@ void printUsage(std::FILE* out) {
                  "                   standard output\n"
                  "%s%s%s"
                  "  --help           this text\n"
+                 "  --version        the version\n"
                  "Every warning box of the run is printed on standard error. Exit code 0 at the\n"
                  "end of the run, 1 when an output cannot be written or the --until-text text\n"
                  "did not show, 2 on bad options or unreadable files.\n"
@@ -184,6 +186,11 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
         std::string_view arg = argv[i];
         if (arg == "--help") {
             printUsage(stdout);
+            helpShown = true;
+            return std::nullopt;
+        } else if (arg == "--version") {
+            std::printf("Tavelin-headless %.*s\n", static_cast<int>(programVersion().size()),
+                        programVersion().data());
             helpShown = true;
             return std::nullopt;
         } else if (arg == "--run-ms") {
