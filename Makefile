@@ -4,7 +4,7 @@ SANITIZE_DIR ?= build-sanitize
 RUN_DIR ?= run
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-sanitize build deps bench clean
+.PHONY: run test test-sanitize build deps bench deb clean
 
 deps:
 	@scripts/install-deps
@@ -38,6 +38,11 @@ test-sanitize: deps
 		-DTAVELIN_SANITIZE=ON -DTAVELIN_WITH_QT=OFF > /dev/null
 	@cmake --build $(SANITIZE_DIR)
 	@ctest --test-dir $(SANITIZE_DIR) -L unit --output-on-failure -j $(JOBS)
+
+# The Debian package of the build, $(BUILD_DIR)/tavelin_VERSION_ARCH.deb: install it with
+# `sudo apt install ./$(BUILD_DIR)/tavelin_*.deb`.
+deb: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -1,8 +1,10 @@
 #include "app/program_info.h"
 
+#include <string_view>
+
 namespace tavelin {
 
-std::string_view programVersion() {
+const char* programVersion() {
     return TAVELIN_VERSION;
 }
 
@@ -15,7 +17,7 @@ InfoRequest findInfoRequest(int argc, const char* const* argv) {
     return InfoRequest::None;
 }
 
-std::string_view desktopHelpText() {
+const char* desktopHelpText() {
     return "usage: Tavelin [-sN] [-7]\n"
            "Emulates the Sharp MZ-800 home computer in a window. The ROM, font and disk images\n"
            "are in the folder \"rom\" under the directory Tavelin is started from.\n"

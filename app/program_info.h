@@ -1,11 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 namespace tavelin {
 
 // The version of the emulator's programs.
-std::string_view programVersion();
+const char* programVersion();
 
 // Two words that every program answers before it starts the machine. The desktop program reads
 // its own options by a plain substring search for "-s" and "-7", which neither word contains, so
@@ -16,6 +14,6 @@ enum class InfoRequest { None, Help, Version };
 InfoRequest findInfoRequest(int argc, const char* const* argv);
 
 // What "Tavelin --help" prints.
-std::string_view desktopHelpText();
+const char* desktopHelpText();
 
 } // namespace tavelin

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/program.h"
+#include "app/program_info.h"
 #include "host/qt/qt_host.h"
 #include "host/sdl/sdl_audio.h"
 
@@ -28,6 +29,12 @@ bool displayAvailable() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before anything else, without a display.
+    tavelin::InfoRequest info = tavelin::findInfoRequest(argc, argv);
+    if (info == tavelin::InfoRequest::Help) std::fputs(tavelin::desktopHelpText(), stdout);
+    if (info == tavelin::InfoRequest::Version)
+        std::printf("Tavelin %s\n", tavelin::programVersion());
+    if (info != tavelin::InfoRequest::None) return tavelin::ExitNormal;
     std::string commandLine = tavelin::joinArguments(argc, argv);
     if (!displayAvailable()) {
         std::fprintf(stderr, "Tavelin: no display is available (DISPLAY and WAYLAND_DISPLAY are "

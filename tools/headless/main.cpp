@@ -189,8 +189,7 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
             helpShown = true;
             return std::nullopt;
         } else if (arg == "--version") {
-            std::printf("Tavelin-headless %.*s\n", static_cast<int>(programVersion().size()),
-                        programVersion().data());
+            std::printf("Tavelin-headless %s\n", programVersion());
             helpShown = true;
             return std::nullopt;
         } else if (arg == "--run-ms") {
