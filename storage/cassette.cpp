@@ -43,12 +43,13 @@ FileDialogRequest tapeDialog(FileDialogKind kind, const TapeDeck& deck) {
             kind == FileDialogKind::Open ? TapeOpenTitle : TapeSaveTitle,
             {{"soubory z kazety (*.MZF)", "*.mzf"}, {"všechny soubory (*.*)", "*.*"}},
             TapeDefaultExtension,
-            deck.tapeFileName};
+            deck.droppedFileName.empty() ? deck.tapeFileName : deck.droppedFileName};
 }
 
 // Asks for the tape file; false when the user cancelled, which keeps the earlier name.
 bool chooseTapeFile(FileDialogKind kind, TapeDeck& deck, HostServices& host) {
     std::optional<std::string> path = host.fileDialog(tapeDialog(kind, deck));
+    deck.droppedFileName.clear();
     if (!path) return false;
     deck.tapeFileName = std::move(*path);
     return true;
