@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/program_info.h"
+#include "host/qt/program_icon.h"
 #include "host/qt/qt_host.h"
 #include "host/sdl/sdl_audio.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         return tavelin::ExitNoWindow;
     }
     QApplication application(argc, argv);
+    tavelin::setProgramIcon();
     tavelin::QtHost host;
     tavelin::SdlAudio audio;
     return tavelin::programEntry(host, commandLine, &audio);
