@@ -143,11 +143,12 @@ public:
     virtual void setMenuChecked(MenuCommand command, bool checked) = 0;
 
     // Modal dialogs. Each runs its own event loop, so the machine stands still while it is open;
-    // the timer keeps ticking. Their OK buttons beep, closing them otherwise does not.
+    // the timer keeps ticking. The OK buttons of About and Status beep; closing them otherwise
+    // does not.
     virtual void aboutDialog() = 0;
     virtual void statusDialog(const StatusSnapshot& status) = 0;
     // The Setup dialog opened with shown: what the user chose at "&OK", or nothing when the user
-    // cancelled.
+    // cancelled. Its beeps are the caller's, which applies the choice.
     virtual std::optional<SetupChoice> setupDialog(const SetupChoice& shown) = 0;
 
     // The modeless debugger window, owned by the main window; it hands the keyboard focus back

@@ -5,6 +5,7 @@
 #include "cpu/signals.h"
 #include "devices/keyboard_matrix.h"
 #include "host/qt/debugger_window.h"
+#include "host/qt/dialog_template.h"
 #include "host/qt/main_window.h"
 #include "host/qt/qt_host.h"
 #include "tests/support/free_rom_set.h"
@@ -295,6 +296,39 @@ TEST_F(DesktopTest, F10AndF11ActAsNormalAndAsSystemKeys) {
             0, [this, modifiers] { QTest::keyClick(picture(), Qt::Key_F10, modifiers); });
         host.pumpEvents(events);
         EXPECT_EQ(machine->signals.pending, SignalQuit) << modifiers;
+    }
+}
+
+TEST(DialogUnits, AreAQuarterOfTheAverageWidthAndAnEighthOfTheHeight) {
+    DialogUnits units(6, 13); // 8 point MS Sans Serif at 96 dots per inch
+    EXPECT_EQ(units.size(297, 133), QSize(446, 216));
+    EXPECT_EQ(units.rect(80, 110, 50, 14), QRect(120, 179, 75, 23));
+    EXPECT_EQ(units.rect(130, 110, 50, 14).left(), units.rect(80, 110, 50, 14).right() + 1);
+}
+
+TEST_F(DesktopTest, DialogsAreLaidOutInTheirFontsDialogUnits) {
+    std::vector<std::pair<QSize, QSize>> sizes;
+    std::vector<std::pair<QRect, QRect>> buttons;
+    auto measure = [&](int width, int height, QRect ok) {
+        whenModal([&, width, height, ok](QWidget* dialog) {
+            DialogUnits units(dialog->font());
+            sizes.push_back({dialog->size(), units.size(width, height)});
+            QPushButton* button = control<QPushButton>(dialog, 1);
+            buttons.push_back(
+                {button->geometry(), units.rect(ok.x(), ok.y(), ok.width(), ok.height())});
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    };
+    measure(297, 133, {80, 110, 50, 14});
+    choose(MenuCommand::Status);
+    measure(186, 134, {30, 113, 50, 14});
+    choose(MenuCommand::Setup);
+    measure(207, 92, {78, 70, 50, 14});
+    choose(MenuCommand::About);
+    ASSERT_EQ(sizes.size(), 3u);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        EXPECT_EQ(sizes[i].first, sizes[i].second) << i;
+        EXPECT_EQ(buttons[i].first, buttons[i].second) << i;
     }
 }
 
