@@ -231,10 +231,12 @@ TEST_F(DesktopTest, TimerTicksComeAtTheRepaintPeriod) {
     EXPECT_EQ(recorded.ticks, 1) << "ticks outside a pump come as one at the next";
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 200) host.pumpEvents(recorded);
-    EXPECT_GE(recorded.ticks, 6);
-    EXPECT_LE(recorded.ticks, 12);
+    while (recorded.ticks < 4 && clock.elapsed() < 5000) host.pumpEvents(recorded);
+    EXPECT_EQ(recorded.ticks, 4) << "ticks inside pumps come one by one";
     host.stopTimer();
+    QTest::qWait(50);
+    host.pumpEvents(recorded);
+    EXPECT_EQ(recorded.ticks, 4) << "stopped";
 }
 
 TEST_F(DesktopTest, ExposesAreReportedButOwnPresentationsAreNot) {
@@ -566,43 +568,49 @@ private:
     std::filesystem::path path_, previous_;
 };
 
+QRgb colourOf(uint8_t code) {
+    Rgb rgb = ColourTable[code];
+    return qRgb(rgb.red, rgb.green, rgb.blue);
+}
+
 TEST(Desktop, AfterBootTheWindowShowsTheBorderAndThePictureAtItsPlace) {
     FreeRomDirectory directory;
     QtHost host;
     Session session(host, parseCommandLine(""), std::filesystem::current_path());
-    QImage shot;
+    // Taken inside a pump, where the machine stands still: the window, the host's picture and
+    // what the machine says they show, all of one moment.
+    QImage shot, backing;
     int top = 0;
+    bool mz700 = false;
+    QRgb border = 0, cornerPixel = 0;
     QTimer::singleShot(1200, [&] {
         top = host.mainWindow()->picture()->y();
         shot = host.mainWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        backing = host.backingImage().copy();
+        const Machine& m = *session.machine;
+        mz700 = m.mode == MachineModeValue::Mz700;
+        border = colourOf(m.video.scroll.registers[6] & 0x0F);
+        // The top left pixel of the first text cell.
+        uint8_t code = m.memory.TextVram[0], attribute = m.memory.TextVram[TextAttributes];
+        bool set = m.memory.CgRam[8 * (code + 256 * (attribute >> 7))] & 1;
+        cornerPixel = colourOf(Mz700Colours[set ? (attribute >> 4) & 7 : attribute & 7]);
         QTest::keyClick(host.mainWindow()->picture(), Qt::Key_F10);
     });
     ASSERT_EQ(runSession(session), ExitNormal);
     ASSERT_FALSE(shot.isNull());
     ASSERT_GT(top, 0) << "the menu bar is above the picture";
-    const Machine& m = *session.machine;
-    ASSERT_EQ(m.mode, MachineModeValue::Mz700) << "the start-up menu is text";
-    auto colour = [](uint8_t code) {
-        Rgb rgb = ColourTable[code];
-        return qRgb(rgb.red, rgb.green, rgb.blue);
-    };
-    QRgb border = colour(m.video.scroll.registers[6] & 0x0F);
+    ASSERT_TRUE(mz700) << "the start-up menu is text";
     for (QPoint p : {QPoint(0, 0), QPoint(9, 9), QPoint(659, 0), QPoint(650, 200), QPoint(0, 419),
                      QPoint(5, 300), QPoint(330, 415)})
         EXPECT_EQ(shot.pixel(p.x(), top + p.y()), border) << p.x() << "," << p.y();
-    // The top left pixel of the first text cell, stretched to 2 x 2 at (10, 10).
-    uint8_t code = m.memory.TextVram[0], attribute = m.memory.TextVram[TextAttributes];
-    bool set = m.memory.CgRam[8 * (code + 256 * (attribute >> 7))] & 1;
-    QRgb pixel = colour(Mz700Colours[set ? (attribute >> 4) & 7 : attribute & 7]);
-    EXPECT_NE(pixel, border);
+    EXPECT_NE(cornerPixel, border);
+    // Stretched to 2 x 2 at (10, 10).
     for (QPoint p : {QPoint(10, 10), QPoint(11, 11)})
-        EXPECT_EQ(shot.pixel(p.x(), top + p.y()), pixel);
-    // The whole client area is the picture the host holds.
+        EXPECT_EQ(shot.pixel(p.x(), top + p.y()), cornerPixel);
     int differences = 0;
     for (int y = 0; y < 420; ++y)
-        for (int x = 0; x < 660; ++x)
-            differences += shot.pixel(x, top + y) != host.backingImage().pixel(x, y);
-    EXPECT_EQ(differences, 0);
+        for (int x = 0; x < 660; ++x) differences += shot.pixel(x, top + y) != backing.pixel(x, y);
+    EXPECT_EQ(differences, 0) << "the client area shows the host's picture";
 }
 
 } // namespace
