@@ -24,7 +24,7 @@ void FontLoader::load(std::span<uint8_t, 4096> cgRam, HostServices& host) {
         read = readImageFile(fontPath_, cgRam.first(wanted));
         if (read && *read < wanted) read.reset();
     }
-    if (!read) host.warningBox(FontErrorCaption, FontErrorText, BeepKind::Information);
+    if (!read) host.warningBox(FontErrorCaption, FontErrorText, BeepKind::Information, fontPath_);
 }
 
 } // namespace tavelin
