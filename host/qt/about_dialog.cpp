@@ -1,11 +1,11 @@
 #include "host/qt/about_dialog.h"
 
 #include "host/qt/dialog_template.h"
+#include "host/qt/program_icon.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 namespace tavelin {
 
@@ -15,7 +15,7 @@ AboutDialog::AboutDialog(QWidget* owner, std::function<void()> beep) : QDialog(o
     // An icon keeps its own size of 32 x 32 pixels.
     auto* icon = new QLabel(this);
     icon->setObjectName("101");
-    icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+    icon->setPixmap(programIcon().pixmap(32, 32));
     icon->setGeometry(du.x(20), du.y(20), 32, 32);
     addText(this, du, AboutText, {60, 20, 127, 25});
 

@@ -1,6 +1,7 @@
 #include "host/qt/main_window.h"
 
 #include "host/qt/main_menu.h"
+#include "host/qt/program_icon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
 
 namespace tavelin {
 
@@ -29,7 +29,7 @@ MainWindow::MainWindow(const QImage& backing, MainWindowHandlers handlers)
     : picture_(new PictureWidget(backing, this)), closed_(std::move(handlers.closed)) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
+    setWindowIcon(programIcon());
     // The menu stays in the window, also on desktops that show menus in a bar of their own.
     menuBar()->setNativeMenuBar(false);
     actions_ =

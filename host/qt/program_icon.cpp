@@ -1,12 +1,15 @@
 #include "host/qt/program_icon.h"
 
 #include <QApplication>
-#include <QIcon>
 
 namespace tavelin {
 
+QIcon programIcon() {
+    return QIcon(QStringLiteral(":/icons/tavelin.png"));
+}
+
 void setProgramIcon() {
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavelin.png")));
+    QApplication::setWindowIcon(programIcon());
 }
 
 } // namespace tavelin

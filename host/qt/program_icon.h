@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QIcon>
+
 namespace tavelin {
 
-// Gives every window of the program the program's icon (the one the desktop entry shows), from
-// the program's resources.
+// The program's icon, the one the desktop entry shows: on the main window, in the About dialog,
+// and, once set for the whole program, on every other window.
+QIcon programIcon();
 void setProgramIcon();
 
 } // namespace tavelin

@@ -1,5 +1,6 @@
 // The program's icon on its windows: the picture drawn in packaging/icon.txt, from the
 // program's resources.
+#include "host/qt/about_dialog.h"
 #include "host/qt/main_window.h"
 #include "host/qt/program_icon.h"
 #include "host/qt/qt_host.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace tavelin;
@@ -16,6 +18,7 @@ namespace {
 TEST(ProgramIcon, IsTheDrawnIconOnEveryWindow) {
     setProgramIcon();
     QIcon icon = QApplication::windowIcon();
+    EXPECT_EQ(icon.pixmap(64, 64).toImage(), programIcon().pixmap(64, 64).toImage());
     ASSERT_FALSE(icon.isNull());
     QImage image = icon.pixmap(256, 256).toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(image.size(), QSize(256, 256));
@@ -28,8 +31,14 @@ TEST(ProgramIcon, IsTheDrawnIconOnEveryWindow) {
 
     QtHost host;
     ASSERT_TRUE(host.openMainWindow("icon"));
-    EXPECT_EQ(host.mainWindow()->windowIcon().cacheKey(), icon.cacheKey());
+    EXPECT_EQ(host.mainWindow()->windowIcon().pixmap(64, 64).toImage(),
+              icon.pixmap(64, 64).toImage());
     host.closeMainWindow();
+
+    AboutDialog about(nullptr, [] {});
+    QLabel* shown = about.findChild<QLabel*>("101");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pixmap().toImage(), icon.pixmap(32, 32).toImage());
 }
 
 } // namespace

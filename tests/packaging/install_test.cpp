@@ -119,10 +119,16 @@ TEST_F(InstallTest, TheDesktopEntryStartsTavelinInTheUsersFolderWithTheFreeSet) 
     ProcessResult run = runCommand(session("sh -c '" + launcher() +
                                            " 2> errors & pid=$!; sleep 2; kill -0 $pid && "
                                            "echo running; kill $pid; wait $pid; cat errors'"));
+    // Qt's offscreen platform has notes of its own on standard error; ours begin with the
+    // program's name.
+    std::string ours;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line == "running" || line.rfind("Tavelin", 0) == 0) ours += line + "\n";
     std::string copied;
     for (const std::string& image : FreeRomSet)
         copied += "Tavelin: " + (userRoms() / image).string() + ": copied from the free ROM set\n";
-    EXPECT_EQ(run.output, "running\n" + copied);
+    EXPECT_EQ(ours, "running\n" + copied) << run.output;
     for (const std::string& image : FreeRomSet)
         EXPECT_EQ(readBytes(userRoms() / image), readBytes(installed("share/tavelin/rom/" + image)))
             << image;
