@@ -3,7 +3,6 @@
 #include "host/qt/dialog_template.h"
 #include "host/qt/program_icon.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 

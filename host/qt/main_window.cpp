@@ -4,7 +4,6 @@
 #include "host/qt/program_icon.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
