@@ -33,6 +33,10 @@ void MainWindowEvents::menuOpening() {
     soundSilenceAll(machine_.sound.channels);
 }
 
+void MainWindowEvents::fileDropped(std::string_view path) {
+    if (tape_) tape_->droppedFileName = path;
+}
+
 void MainWindowEvents::menuCommand(MenuCommand command) {
     switch (command) {
     case MenuCommand::Exit: requestQuit(machine_.signals); break;

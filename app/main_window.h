@@ -4,6 +4,7 @@
 #include "app/setup.h"
 #include "host/host_services.h"
 #include "machine/machine.h"
+#include "storage/cassette.h"
 
 namespace tavelin {
 
@@ -24,12 +25,16 @@ public:
     void timerTick() override;
     void menuOpening() override;
     void menuCommand(MenuCommand command) override;
+    // A dropped file is what the next tape dialog proposes.
+    void fileDropped(std::string_view path) override;
     void debuggerClosed() override;
     // Paints the area anew: the picture, with the area added to what is still to be presented,
     // and the border.
     void windowExposed(Rect area) override;
 
     bool debuggerWindowOpen() const { return debuggerWindowOpen_; }
+    // The cassette's deck, which takes dropped files; without one they are ignored.
+    void attachTape(TapeDeck& tape) { tape_ = &tape; }
 
 private:
     void toggleBlackWhite();
@@ -39,6 +44,7 @@ private:
     Machine& machine_;
     HostServices& host_;
     bool debuggerWindowOpen_ = false;
+    TapeDeck* tape_ = nullptr;
     SetupDialog setup_;
     FontLoader fontLoader_;
 };

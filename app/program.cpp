@@ -21,6 +21,7 @@ Session::Session(HostServices& host, const CommandLineOptions& options, ImageFol
       links(host, events, std::move(imageFolder.path)), refreshRate(options.refreshRate) {
     machine->settings.mz700Mode = options.mz700Mode;
     links.audio = audio;
+    events.attachTape(links.tape);
 }
 
 namespace {

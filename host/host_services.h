@@ -91,6 +91,8 @@ public:
     virtual void timerTick() = 0;
     // The main window's menu is about to open.
     virtual void menuOpening() {}
+    // A file was dropped onto the main window.
+    virtual void fileDropped(std::string_view) {}
     // The user chose a menu command.
     virtual void menuCommand(MenuCommand command) = 0;
     // The user closed the debugger window: its OK button, its close box or Escape.

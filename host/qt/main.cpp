@@ -4,6 +4,7 @@
 #include "host/qt/program_icon.h"
 #include "host/qt/qt_host.h"
 #include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_game_controllers.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -46,5 +47,7 @@ int main(int argc, char** argv) {
     tavelin::setProgramIcon();
     tavelin::QtHost host;
     tavelin::SdlAudio audio;
+    tavelin::SdlGameControllers controllers;
+    host.setKeySource(&controllers);
     return tavelin::programEntry(host, commandLine, &audio);
 }

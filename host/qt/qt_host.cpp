@@ -9,11 +9,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QStringList>
+#include <QUrl>
 #include <QWindow>
 #include <chrono>
 #include <thread>
@@ -51,6 +55,8 @@ bool QtHost::openMainWindow(std::string_view title) {
     window_->setWindowTitle(toQString(title));
     window_->installEventFilter(this);
     window_->picture()->installEventFilter(this);
+    // A file dropped onto the window becomes the next tape dialog's proposal.
+    window_->setAcceptDrops(true);
     window_->show();
     window_->windowHandle()->installEventFilter(this);
     window_->activateWindow();
@@ -96,6 +102,7 @@ bool QtHost::hasFocus() {
 }
 
 void QtHost::pumpEvents(HostEvents& events) {
+    if (keySource_) keySource_->poll(sourceKeys_);
     events_ = &events;
     deliverPending(events);
     QCoreApplication::sendPostedEvents();
@@ -113,6 +120,7 @@ void QtHost::deliverPending(HostEvents& events) {
     if (pending.close) events.windowClosed();
     if (pending.debuggerClosed) events.debuggerClosed();
     for (MenuCommand command : pending.commands) events.menuCommand(command);
+    for (const std::string& path : pending.droppedFiles) events.fileDropped(path);
     if (pending.tick) events.timerTick();
     if (pending.exposed)
         events.windowExposed({0, 0, MainWindow::ClientWidth, MainWindow::ClientHeight});
@@ -145,8 +153,27 @@ void QtHost::menuOpening() {
     if (events_) events_->menuOpening();
 }
 
+// Takes one local file, dragged onto the window or dropped there; a drop is handed over at the
+// end of the pump. True when the event was one of these.
+bool QtHost::dragEvent(QEvent* event) {
+    if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove &&
+        event->type() != QEvent::Drop)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    QString path = urls.size() == 1 && urls[0].isLocalFile() ? urls[0].toLocalFile() : QString();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    if (event->type() == QEvent::Drop) pending_.droppedFiles.push_back(path.toStdString());
+    return true;
+}
+
 bool QtHost::eventFilter(QObject* watched, QEvent* event) {
     if (!window_) return QObject::eventFilter(watched, event);
+    if (watched == window_.get() && dragEvent(event)) return true;
     // Key events are recorded and then go on to the window, which takes them without turning
     // them into characters: the machine reads key states.
     if ((watched == window_->picture() || watched == window_.get()) &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/host_key_source.h"
 #include "host/host_key_state.h"
 #include "host/host_services.h"
 #include "host/qt/debugger_window.h"
@@ -32,7 +33,11 @@ public:
     void presentImage(const PresentRequest& request) override;
     void setPalette(const HostPalette& palette) override { palette_ = palette; }
     void fillRect(Rect area, Rgb colour) override;
-    bool keyDown(HostKey key) override { return keys_.query(key); }
+    // The window's keys, and those of the key source: each query clears both latches.
+    bool keyDown(HostKey key) override {
+        bool keyboard = keys_.query(key);
+        return sourceKeys_.query(key) || keyboard;
+    }
     bool hasFocus() override;
     void pumpEvents(HostEvents& events) override;
     void startTimer(int periodMs) override;
@@ -51,6 +56,9 @@ public:
     void closeDebuggerWindow() override;
     void showRegisters(const RegisterSnapshot& registers) override;
 
+    // Keys from elsewhere, polled at every pump (a game controller's, say); none by default.
+    void setKeySource(HostKeySource* source) { keySource_ = source; }
+
     MainWindow* mainWindow() const { return window_.get(); }
     DebuggerWindow* debuggerWindow() const { return debugger_; }
     const QImage& backingImage() const { return backing_; }
@@ -68,6 +76,7 @@ private:
         bool exposed = false;
         bool debuggerClosed = false;
         std::vector<MenuCommand> commands;
+        std::vector<std::string> droppedFiles;
     };
 
     void keyEvent(HostKey key, bool down);
@@ -76,6 +85,7 @@ private:
     void menuCommand(MenuCommand command);
     void menuOpening();
     void debuggerFinished();
+    bool dragEvent(QEvent* event);
     void deliverPending(HostEvents& events);
     void destroyDebugger();
 
@@ -84,6 +94,8 @@ private:
     QImage backing_; // the window's client area, 660 x 420
     HostPalette palette_{};
     HostKeyState keys_;
+    HostKeySource* keySource_ = nullptr;
+    HostKeyState sourceKeys_;
     HostEvents* events_ = nullptr; // the receiver of the pump in progress
     Pending pending_;
     QTimer repaintTimer_;
