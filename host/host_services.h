@@ -1,6 +1,9 @@
 #pragma once
 
+#include "host/debugger_view.h"
 #include "host/host_keys.h"
+#include "host/setup_choice.h"
+#include "host/status_view.h"
 
 #include <array>
 #include <cstdint>
@@ -64,7 +67,17 @@ struct FileDialogRequest {
 // The sound a warning box makes before it shows.
 enum class BeepKind { Information, Default };
 
-enum class ModalDialog { About };
+// The main window's menu commands, by their numbers in the menu.
+enum class MenuCommand : uint16_t {
+    Exit = 40001,
+    Reset = 40002,
+    ColorBlackWhite = 40003,
+    About = 40004,
+    LoadFont = 40005,
+    Status = 40006,
+    Setup = 40007,
+    Debugger = 40008,
+};
 
 // What the host hands back to the machine while it handles its events (inside pumpEvents, and
 // inside the modal loops of dialogs and message boxes opened from there).
@@ -78,6 +91,13 @@ public:
     virtual void timerTick() = 0;
     // The main window's menu is about to open.
     virtual void menuOpening() {}
+    // The user chose a menu command.
+    virtual void menuCommand(MenuCommand command) = 0;
+    // The user closed the debugger window: its OK button, its close box or Escape.
+    virtual void debuggerClosed() = 0;
+    // Part of the window's client area must be painted anew: it was uncovered, or shown for the
+    // first time. What the machine presents itself is not reported.
+    virtual void windowExposed(Rect area) = 0;
 
 protected:
     ~HostEvents() = default;
@@ -122,7 +142,25 @@ public:
                             std::string_view file) = 0;
     virtual void beep() = 0;
 
-    virtual void runModalDialog(ModalDialog dialog) = 0;
+    // The check mark of a menu item.
+    virtual void setMenuChecked(MenuCommand command, bool checked) = 0;
+
+    // Modal dialogs. Each runs its own event loop, so the machine stands still while it is open;
+    // the timer keeps ticking. The OK buttons of About and Status beep; closing them otherwise
+    // does not.
+    virtual void aboutDialog() = 0;
+    virtual void statusDialog(const StatusSnapshot& status) = 0;
+    // The Setup dialog opened with shown: what the user chose at "&OK", or nothing when the user
+    // cancelled. Its beeps are the caller's, which applies the choice.
+    virtual std::optional<SetupChoice> setupDialog(const SetupChoice& shown) = 0;
+
+    // The modeless debugger window, owned by the main window; it hands the keyboard focus back
+    // to the main window whenever it gets it. Its OK button beeps and closes it, as its close
+    // box and Escape do without the beep; each reports debuggerClosed. Closing it from here
+    // reports nothing.
+    virtual void openDebuggerWindow() = 0;
+    virtual void closeDebuggerWindow() = 0;
+    virtual void showRegisters(const RegisterSnapshot& registers) = 0;
 };
 
 } // namespace tavelin

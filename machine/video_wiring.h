@@ -7,9 +7,12 @@
 namespace tavelin {
 
 // What the display needs of the rest of the machine at this moment.
+inline VideoContext videoContext(Machine& m, HostServices& host) {
+    return {host, m.memory.TextVram, m.memory.CgRam, m.mode == MachineModeValue::Mz800};
+}
+
 inline VideoContext videoContext(MachineBus bus) {
-    Machine& m = bus.m;
-    return {bus.links.host, m.memory.TextVram, m.memory.CgRam, m.mode == MachineModeValue::Mz800};
+    return videoContext(bus.m, bus.links.host);
 }
 
 } // namespace tavelin

@@ -174,4 +174,37 @@ void HeadlessHost::warningBox(std::string_view caption, std::string_view text, B
     warnings_.push_back({std::string(caption), std::string(text), beep, std::string(file)});
 }
 
+std::optional<bool> HeadlessHost::menuChecked(MenuCommand command) const {
+    auto found = menuChecks_.find(command);
+    if (found == menuChecks_.end()) return std::nullopt;
+    return found->second;
+}
+
+void HeadlessHost::statusDialog(const StatusSnapshot& status) {
+    dialogs_.push_back(Dialog::Status);
+    statusShown_.push_back(status);
+}
+
+std::optional<SetupChoice> HeadlessHost::setupDialog(const SetupChoice& shown) {
+    dialogs_.push_back(Dialog::Setup);
+    setupShown_.push_back(shown);
+    if (setupAnswers_.empty()) return std::nullopt;
+    std::optional<SetupChoice> answer = setupAnswers_.front();
+    setupAnswers_.pop_front();
+    return answer;
+}
+
+void HeadlessHost::openDebuggerWindow() {
+    debuggerOpen_ = true;
+    registers_.reset();
+}
+
+void HeadlessHost::closeDebuggerWindow() {
+    debuggerOpen_ = false;
+}
+
+void HeadlessHost::showRegisters(const RegisterSnapshot& registers) {
+    if (debuggerOpen_) registers_ = registers;
+}
+
 } // namespace tavelin

@@ -41,6 +41,9 @@ public:
     void answerFileDialog(std::optional<std::string> path);
     void answerFileDialogTitled(std::string title, std::optional<std::string> path);
     void setFocus(bool focused) { focused_ = focused; }
+    // The next answer of the Setup dialog; nothing cancels it. With no answer left, the dialog
+    // is cancelled.
+    void answerSetupDialog(std::optional<SetupChoice> choice) { setupAnswers_.push_back(choice); }
     // Holds or releases a key at once, without waiting for an event pump; a press also sets the
     // key's pressed-since-the-last-query latch.
     void setKeyDown(HostKey key, bool down);
@@ -55,7 +58,16 @@ public:
     const std::vector<Warning>& warnings() const { return warnings_; }
     int beepCount() const { return beeps_; }
     const std::vector<FileDialogRequest>& fileDialogRequests() const { return fileRequests_; }
-    const std::vector<ModalDialog>& modalDialogs() const { return dialogs_; }
+    // The modal dialogs in the order they were shown.
+    enum class Dialog { About, Status, Setup };
+    const std::vector<Dialog>& dialogs() const { return dialogs_; }
+    const std::vector<StatusSnapshot>& statusDialogs() const { return statusShown_; }
+    const std::vector<SetupChoice>& setupDialogs() const { return setupShown_; }
+    // The last check mark set on a menu item, if any was set.
+    std::optional<bool> menuChecked(MenuCommand command) const;
+    bool debuggerWindowOpen() const { return debuggerOpen_; }
+    // The registers the debugger window shows, if they were shown since it opened.
+    const std::optional<RegisterSnapshot>& debuggerRegisters() const { return registers_; }
     bool windowOpen() const { return windowOpen_; }
     const std::string& windowTitle() const { return title_; }
     int timerPeriodMs() const { return timerPeriodMs_; }
@@ -83,7 +95,15 @@ public:
     void warningBox(std::string_view caption, std::string_view text, BeepKind beep,
                     std::string_view file) override;
     void beep() override { ++beeps_; }
-    void runModalDialog(ModalDialog dialog) override { dialogs_.push_back(dialog); }
+    void setMenuChecked(MenuCommand command, bool checked) override {
+        menuChecks_[command] = checked;
+    }
+    void aboutDialog() override { dialogs_.push_back(Dialog::About); }
+    void statusDialog(const StatusSnapshot& status) override;
+    std::optional<SetupChoice> setupDialog(const SetupChoice& shown) override;
+    void openDebuggerWindow() override;
+    void closeDebuggerWindow() override;
+    void showRegisters(const RegisterSnapshot& registers) override;
 
 private:
     struct KeyEvent {
@@ -116,7 +136,13 @@ private:
     std::map<std::string, std::deque<std::optional<std::string>>, std::less<>> titledAnswers_;
     std::vector<FileDialogRequest> fileRequests_;
     std::vector<Warning> warnings_;
-    std::vector<ModalDialog> dialogs_;
+    std::vector<Dialog> dialogs_;
+    std::vector<StatusSnapshot> statusShown_;
+    std::vector<SetupChoice> setupShown_;
+    std::deque<std::optional<SetupChoice>> setupAnswers_;
+    std::map<MenuCommand, bool> menuChecks_;
+    bool debuggerOpen_ = false;
+    std::optional<RegisterSnapshot> registers_;
     int beeps_ = 0;
 
     bool windowOpen_ = false;

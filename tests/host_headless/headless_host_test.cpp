@@ -13,6 +13,9 @@ struct RecordedEvents final : HostEvents {
     void keyDown(HostKey key) override { keys.push_back(key); }
     void windowClosed() override {}
     void timerTick() override { ++ticks; }
+    void menuCommand(MenuCommand) override {}
+    void debuggerClosed() override {}
+    void windowExposed(Rect) override {}
 
     std::vector<HostKey> keys;
     int ticks = 0;

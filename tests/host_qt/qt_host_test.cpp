@@ -32,6 +32,9 @@ struct IgnoredEvents final : HostEvents {
     void keyDown(HostKey) override {}
     void windowClosed() override {}
     void timerTick() override {}
+    void menuCommand(MenuCommand) override {}
+    void debuggerClosed() override {}
+    void windowExposed(Rect) override {}
 };
 
 // Runs a test in a fresh working directory, optionally with zero-filled ROM and font images in
@@ -138,7 +141,7 @@ TEST(QtHost, ShowsTheSamePictureAsTheHeadlessHost) {
 TEST(QtHost, WindowHasTheFixedClientSizeAndTitle) {
     QtHost host;
     ASSERT_TRUE(host.openMainWindow("Sharp MZ800 (Qrt.)"));
-    EXPECT_EQ(host.mainWindow()->size(), QSize(660, 420));
+    EXPECT_EQ(host.mainWindow()->picture()->size(), QSize(660, 420)); // below the menu bar
     EXPECT_EQ(host.mainWindow()->windowTitle(), "Sharp MZ800 (Qrt.)");
     host.closeMainWindow();
 }

@@ -26,6 +26,9 @@ public:
         if (onTimerTick) onTimerTick();
     }
     void menuOpening() override { window.menuOpening(); }
+    void menuCommand(MenuCommand command) override { window.menuCommand(command); }
+    void debuggerClosed() override { window.debuggerClosed(); }
+    void windowExposed(Rect area) override { window.windowExposed(area); }
 
     MainWindowEvents window;
     std::function<void()> onTimerTick;
