@@ -26,7 +26,8 @@ const char* desktopHelpText() {
            "  --help     this text\n"
            "  --version  the version\n"
            "-s and -7 are found anywhere in the command line, even glued to other text.\n"
-           "In the window, F10 quits and F11 resets the machine.\n";
+           "In the window, F10 quits and F11 resets the machine; an MZF file dropped onto it\n"
+           "is what the next tape dialog proposes.\n";
 }
 
 } // namespace tavelin
