@@ -4,7 +4,7 @@ SANITIZE_DIR ?= build-sanitize
 RUN_DIR ?= run
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-sanitize build deps bench clean
+.PHONY: run test test-sanitize build deps bench deb clean
 
 deps:
 	@scripts/install-deps
@@ -30,12 +30,19 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# The unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer, with assertions
+# on. -O1 with line tables only keeps the stack traces readable and the build about half as long
+# as with full optimisation and debug information.
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
 		-DTAVELIN_SANITIZE=ON -DTAVELIN_WITH_QT=OFF > /dev/null
 	@cmake --build $(SANITIZE_DIR)
 	@ctest --test-dir $(SANITIZE_DIR) -L unit --output-on-failure -j $(JOBS)
+
+# The Debian package of the build, $(BUILD_DIR)/tavelin_VERSION_ARCH.deb: install it with
+# `sudo apt install ./$(BUILD_DIR)/tavelin_*.deb`.
+deb: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 # Every benchmark program runs; one that fails (a benchmark could not run) fails the target.
 bench: build

@@ -7,15 +7,21 @@
 
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 namespace tavelin {
 
 Session::Session(HostServices& host, const CommandLineOptions& options,
                  const std::filesystem::path& startupDirectory, AudioOutput* audio)
-    : machine(std::make_unique<Machine>()), events(machine->signals, machine->sound),
-      links(host, events, startupDirectory / ImageFolderName), refreshRate(options.refreshRate) {
+    : Session(host, options, ImageFolder{startupDirectory / ImageFolderName}, audio) {}
+
+Session::Session(HostServices& host, const CommandLineOptions& options, ImageFolder imageFolder,
+                 AudioOutput* audio)
+    : machine(std::make_unique<Machine>()), events(*machine, host),
+      links(host, events, std::move(imageFolder.path)), refreshRate(options.refreshRate) {
     machine->settings.mz700Mode = options.mz700Mode;
     links.audio = audio;
+    events.attachTape(links.tape);
 }
 
 namespace {

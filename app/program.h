@@ -25,6 +25,12 @@ inline constexpr int ExitNoWindow = 2;
 struct Session {
     Session(HostServices& host, const CommandLineOptions& options,
             const std::filesystem::path& startupDirectory, AudioOutput* audio = nullptr);
+    // The same with another image folder in place of "rom" under the start-up directory.
+    struct ImageFolder {
+        std::filesystem::path path;
+    };
+    Session(HostServices& host, const CommandLineOptions& options, ImageFolder imageFolder,
+            AudioOutput* audio = nullptr);
 
     std::unique_ptr<Machine> machine; // on the heap: the record holds every memory image
     MainWindowEvents events;

@@ -46,4 +46,14 @@ std::optional<TypedKey> typedKey(char c) {
     return std::nullopt;
 }
 
+uint32_t typingPresses(TypedKey key, uint32_t atMs, std::vector<KeyPress>& presses,
+                       TypingTimes times) {
+    if (key.shift) {
+        presses.push_back({atMs, HostKey::LeftShift, times.holdMs + 2 * times.shiftLeadMs});
+        atMs += times.shiftLeadMs;
+    }
+    presses.push_back({atMs, key.key, times.holdMs});
+    return atMs + times.holdMs + (key.shift ? times.shiftLeadMs : 0) + times.releaseMs;
+}
+
 } // namespace tavelin

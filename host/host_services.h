@@ -1,6 +1,9 @@
 #pragma once
 
+#include "host/debugger_view.h"
 #include "host/host_keys.h"
+#include "host/setup_choice.h"
+#include "host/status_view.h"
 
 #include <array>
 #include <cstdint>
@@ -64,7 +67,17 @@ struct FileDialogRequest {
 // The sound a warning box makes before it shows.
 enum class BeepKind { Information, Default };
 
-enum class ModalDialog { About };
+// The main window's menu commands, by their numbers in the menu.
+enum class MenuCommand : uint16_t {
+    Exit = 40001,
+    Reset = 40002,
+    ColorBlackWhite = 40003,
+    About = 40004,
+    LoadFont = 40005,
+    Status = 40006,
+    Setup = 40007,
+    Debugger = 40008,
+};
 
 // What the host hands back to the machine while it handles its events (inside pumpEvents, and
 // inside the modal loops of dialogs and message boxes opened from there).
@@ -78,6 +91,15 @@ public:
     virtual void timerTick() = 0;
     // The main window's menu is about to open.
     virtual void menuOpening() {}
+    // A file was dropped onto the main window.
+    virtual void fileDropped(std::string_view) {}
+    // The user chose a menu command.
+    virtual void menuCommand(MenuCommand command) = 0;
+    // The user closed the debugger window: its OK button, its close box or Escape.
+    virtual void debuggerClosed() = 0;
+    // Part of the window's client area must be painted anew: it was uncovered, or shown for the
+    // first time. What the machine presents itself is not reported.
+    virtual void windowExposed(Rect area) = 0;
 
 protected:
     ~HostEvents() = default;
@@ -115,11 +137,32 @@ public:
 
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> fileDialog(const FileDialogRequest& request) = 0;
-    // Beeps, then shows a modal warning box with an OK button, owned by no window.
-    virtual void warningBox(std::string_view caption, std::string_view text, BeepKind beep) = 0;
+    // Beeps, then shows a modal warning box with an OK button, owned by no window. The box shows
+    // the caption and the text; file is the path of the file it concerns (empty when there is
+    // none), for a host that reports it elsewhere.
+    virtual void warningBox(std::string_view caption, std::string_view text, BeepKind beep,
+                            std::string_view file) = 0;
     virtual void beep() = 0;
 
-    virtual void runModalDialog(ModalDialog dialog) = 0;
+    // The check mark of a menu item.
+    virtual void setMenuChecked(MenuCommand command, bool checked) = 0;
+
+    // Modal dialogs. Each runs its own event loop, so the machine stands still while it is open;
+    // the timer keeps ticking. The OK buttons of About and Status beep; closing them otherwise
+    // does not.
+    virtual void aboutDialog() = 0;
+    virtual void statusDialog(const StatusSnapshot& status) = 0;
+    // The Setup dialog opened with shown: what the user chose at "&OK", or nothing when the user
+    // cancelled. Its beeps are the caller's, which applies the choice.
+    virtual std::optional<SetupChoice> setupDialog(const SetupChoice& shown) = 0;
+
+    // The modeless debugger window, owned by the main window; it hands the keyboard focus back
+    // to the main window whenever it gets it. Its OK button beeps and closes it, as its close
+    // box and Escape do without the beep; each reports debuggerClosed. Closing it from here
+    // reports nothing.
+    virtual void openDebuggerWindow() = 0;
+    virtual void closeDebuggerWindow() = 0;
+    virtual void showRegisters(const RegisterSnapshot& registers) = 0;
 };
 
 } // namespace tavelin

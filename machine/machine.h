@@ -9,10 +9,11 @@
 #include "devices/printer.h"
 #include "machine/memory.h"
 #include "machine/scheduler.h"
+#include "sound/sound_state.h"
 #include "storage/floppy.h"
 #include "storage/quick_disk.h"
 #include "storage/ram_disk.h"
-#include "sound/sound_state.h"
+#include "video/video_state.h"
 
 #include <memory>
 #include <type_traits>
@@ -28,7 +29,6 @@ struct MachineSettings {
     bool mz700Mode = false;   // "MZ700 mode": the MZ-700 monitor ROM alone
     bool mz700Switch = false; // "MZ700 switch": mirrored CGRAM writes
     bool cmtPatch = true;     // "CMT patch": cassette traps in the monitor
-    bool blackWhite = false;  // grey palette instead of colours
 
     friend bool operator==(const MachineSettings&, const MachineSettings&) = default;
 };
@@ -46,9 +46,8 @@ struct Machine {
     MachineModeValue mode = MachineModeValue::Mz700;
     bool bankLock = false; // set by OUT E5, cleared by OUT E6 and every reset: OUT E0-E3 idle
 
-    // The GDG's display mode register (3 bits), written by OUT CE. Bit 2 selects the 640-pixel
-    // modes, whose second VRAM bank IN E0 maps at A000-BFFF in MZ-800 mode.
-    uint8_t displayMode = 0;
+    // The GDG, the MZ-700 text picture, the scroll and the presentation state.
+    VideoState video{};
 
     PpiState ppi{};
     PitState pit{};

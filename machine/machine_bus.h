@@ -7,6 +7,7 @@
 #include "machine/memory_map.h"
 #include "machine/ports.h"
 #include "machine/scheduler.h"
+#include "video/gdg_write.h"
 
 #include <cstdint>
 
@@ -34,7 +35,13 @@ struct MachineBus {
         const Page& page = m.pages[address >> 12];
         switch (page.kind) {
         case PageKind::Ram: m.memory.bytes()[page.window + (address & 0xFFF)] = value; return;
-        case PageKind::Mapped: mappedWrite(*this, address, value); return;
+        case PageKind::Mapped:
+            // The video pages, the most written of the Mapped ones, go straight to the GDG.
+            if ((address & 0xC000) == 0x8000)
+                gdgWrite(m.video, address, value);
+            else
+                mappedWrite(*this, address, value);
+            return;
         case PageKind::ReadOnly: return;
         }
     }

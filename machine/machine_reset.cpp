@@ -7,10 +7,14 @@
 #include "machine/machine_bus.h"
 #include "machine/ports.h"
 #include "machine/rom_images.h"
+#include "machine/video_wiring.h"
 #include "sound/sound_state.h"
 #include "storage/cassette.h"
 #include "storage/floppy.h"
 #include "storage/quick_disk.h"
+#include "video/palette.h"
+#include "video/presentation.h"
+#include "video/scroll.h"
 
 #include <cstring>
 
@@ -35,6 +39,9 @@ void machineReset(MachineBus bus) {
     if (m.settings.mz700Mode) m.memory.UpperRom[Mz700MarkerOffset] = Mz700Marker;
     cmtPatchRom(m.memory.MonitorRom, m.settings.cmtPatch);
     loadCgRom(bus);
+    scrollReset(m.video, bus.links.host);
+    videoRebuildPalette(m.video, videoContext(bus));
+    videoRedrawAll(m.video, videoContext(bus));
 
     m.toneGate = 0;
     ppiResetLines(m.ppi);

@@ -3,6 +3,9 @@
 #include "machine/machine.h"
 #include "machine/machine_bus.h"
 #include "machine/system_devices.h"
+#include "machine/video_wiring.h"
+#include "video/gdg.h"
+#include "video/text_screen.h"
 
 namespace tavelin {
 
@@ -36,7 +39,7 @@ void inE0(Machine& m) {
     }
     setPage(m, 0x8, mainRamPage(0x8), PageKind::Mapped);
     setPage(m, 0x9, mainRamPage(0x9), PageKind::Mapped);
-    PageKind upperVram = (m.displayMode & 0x04) ? PageKind::Mapped : PageKind::Ram;
+    PageKind upperVram = (m.video.gdg.displayMode & 0x04) ? PageKind::Mapped : PageKind::Ram;
     setPage(m, 0xA, mainRamPage(0xA), upperVram);
     setPage(m, 0xB, mainRamPage(0xB), upperVram);
 }
@@ -125,15 +128,22 @@ void setMachineMode(Machine& m, uint8_t value) {
     m.mode = mode;
 }
 
-// Until the GDG takes 8000-BFFF, those Mapped pages act on their windows like the text pages.
+// 8000-BFFF is the GDG's whatever the page's window (MachineBus::write sends writes there to the
+// GDG itself); the MZ-700 text screen and character patterns are their windows, and a changed
+// byte there is drawn (or mirrored) at once.
 uint8_t mappedRead(MachineBus bus, uint16_t address) {
+    if (address >= VramFirst && address <= VramLast) return gdgRead(bus.m.video, address);
     if (address >= SysDeviceFirst && address <= SysDeviceLast) return sysDeviceRead(bus, address);
     return pageWindow(bus.m, address >> 12)[address & 0xFFF];
 }
 
 void mappedWrite(MachineBus bus, uint16_t address, uint8_t value) {
+    Machine& m = bus.m;
     if (address <= 0xDFFF) {
-        pageWindow(bus.m, address >> 12)[address & 0xFFF] = value;
+        uint8_t& stored = pageWindow(m, address >> 12)[address & 0xFFF];
+        if (stored == value) return;
+        stored = value;
+        videoTextWrite(m.video, videoContext(bus), address, m.settings.mz700Switch);
         return;
     }
     if (address <= SysDeviceLast) sysDeviceWrite(bus, address, value);

@@ -17,7 +17,8 @@ void bankOut(Machine& m, uint8_t port); // the value written does not matter
 // D000-FFFF.
 void setMachineMode(Machine& m, uint8_t value);
 
-// Accesses to Mapped pages: video memory, the MZ-700 text display and the system devices.
+// Accesses to Mapped pages: video memory, the MZ-700 text display and the system devices. Writes
+// to video memory (8000-BFFF) do not come here: MachineBus::write hands them to the GDG.
 uint8_t mappedRead(MachineBus bus, uint16_t address);
 void mappedWrite(MachineBus bus, uint16_t address, uint8_t value);
 

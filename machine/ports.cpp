@@ -6,10 +6,13 @@
 #include "machine/machine_bus.h"
 #include "machine/memory_map.h"
 #include "machine/system_devices.h"
+#include "machine/video_wiring.h"
+#include "sound/psg.h"
 #include "storage/floppy.h"
 #include "storage/quick_disk.h"
 #include "storage/ram_disk.h"
-#include "sound/psg.h"
+#include "video/gdg.h"
+#include "video/scroll.h"
 
 namespace tavelin {
 
@@ -22,7 +25,7 @@ constexpr uint8_t JoystickDisable = 0x10; // 8255 port A bit 4
 // line of 228 T-states: bits 5 (horizontal sync) and 7 (horizontal blanking) read 0 for its
 // first 30 and 50 T-states. The 21-tick cycle of the PIO interrupt stands for a frame: bits 4
 // (vertical sync) and 6 (vertical blanking) read 0 for its last 3 and 5 ticks. Bit 0 is the
-// slow square wave that flips at every event pump.
+// slow square wave that flips at every event pump. Bit 2 is bit 7 of scroll register 7.
 uint8_t displayStatus(const Machine& m) {
     TStates line = m.cpu.sliceTStates;
     int32_t frame = m.scheduler.tickDivider21;
@@ -31,6 +34,7 @@ uint8_t displayStatus(const Machine& m) {
     if (frame >= 5) status |= 0x40;
     if (line >= 30) status |= 0x20;
     if (frame >= 3) status |= 0x10;
+    if (m.video.scroll.registers[ScrollStatusRegister] & 0x80) status |= 0x04;
     return status;
 }
 
@@ -84,10 +88,13 @@ uint16_t ioIn(MachineBus bus, uint8_t port, uint8_t) {
 uint8_t ioOut(MachineBus bus, uint8_t port, uint8_t high, uint8_t value) {
     Machine& m = bus.m;
     switch (port) {
+    case 0xCC: gdgSetWriteFormat(m.video.gdg, value); break;
+    case 0xCD: gdgSetReadFormat(m.video.gdg, value); break;
     case 0xCE:
         setMachineMode(m, value);
-        m.displayMode = value & 7;
+        gdgSetDisplayMode(m.video, value, videoContext(bus));
         break;
+    case 0xCF: scrollWrite(m.video, high, value, bus.links.host); break;
     case 0xD0:
     case 0xD1:
     case 0xD2:
@@ -120,6 +127,7 @@ uint8_t ioOut(MachineBus bus, uint8_t port, uint8_t high, uint8_t value) {
     case 0xF7: qdOut(m.quickDisk, port, value); break;
     case 0xFA: rdWriteB(m.ramDisk, value); break;
     case 0xF2: psgWrite(m.sound.psg, m.sound.channels, value); break;
+    case 0xF0: gdgSetPalette(m.video, value, videoContext(bus)); break;
     case 0xFC: pioControl(m.pio, PioChannel::A, value); break;
     case 0xFD: pioControl(m.pio, PioChannel::B, value); break;
     case 0xFE: printerControl(m.printer, bus.links.printer, value); break;

@@ -13,14 +13,14 @@ namespace {
 
 // Reads up to size bytes of the file into image. False, after the warning box, when the file
 // cannot be opened; a read error or a short file is not reported. A folder, a FIFO or a device
-// in the file's place is a missing file. The box does not name the file, so its full path also
-// goes to standard error: the user learns what to supply.
+// in the file's place is a missing file. The box does not show the file, so its full path also
+// goes to standard error, and to the host with the box: the user learns what to supply.
 bool loadImage(MachineBus bus, std::string_view name, uint8_t* image, size_t size) {
     std::filesystem::path path = bus.links.imagePath(name);
     std::FILE* file = openRegularFile(path, "rb");
     if (!file) {
         std::fprintf(stderr, "Tavelin: cannot open the image file %s\n", path.c_str());
-        bus.links.host.warningBox(ErrorCaption, RomLoadErrorText, BeepKind::Default);
+        bus.links.host.warningBox(ErrorCaption, RomLoadErrorText, BeepKind::Default, path.native());
         return false;
     }
     std::fread(image, 1, size, file);

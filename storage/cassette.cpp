@@ -49,19 +49,21 @@ FileDialogRequest tapeDialog(FileDialogKind kind, const TapeDeck& deck) {
             kind == FileDialogKind::Open ? TapeOpenTitle : TapeSaveTitle,
             {{"soubory z kazety (*.MZF)", "*.mzf"}, {"všechny soubory (*.*)", "*.*"}},
             TapeDefaultExtension,
-            deck.tapeFileName};
+            deck.droppedFileName.empty() ? deck.tapeFileName : deck.droppedFileName};
 }
 
 // Asks for the tape file; false when the user cancelled, which keeps the earlier name.
 bool chooseTapeFile(FileDialogKind kind, TapeDeck& deck, HostServices& host) {
     std::optional<std::string> path = host.fileDialog(tapeDialog(kind, deck));
+    deck.droppedFileName.clear();
     if (!path) return false;
     deck.tapeFileName = std::move(*path);
     return true;
 }
 
-bool reportError(HostServices& host) {
-    host.warningBox(TapeErrorCaption, TapeErrorText, BeepKind::Information);
+// The box concerns the current tape file.
+bool reportError(HostServices& host, const TapeDeck& deck) {
+    host.warningBox(TapeErrorCaption, TapeErrorText, BeepKind::Information, deck.tapeFileName);
     return false;
 }
 
@@ -93,21 +95,21 @@ void cmtPatchRom(MonitorRomView monitorRom, bool cmtPatch) {
 bool cmtReadHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host) {
     if (!chooseTapeFile(FileDialogKind::Open, deck, host)) return false;
     std::FILE* file = openRegularFile(deck.tapeFileName, "rb");
-    if (!file) return reportError(host);
+    if (!file) return reportError(host, deck);
     // A short file leaves the bytes it delivered in the buffer.
     bool complete = readFully(file, mainRam.subspan(TapeHeaderBuffer, MzfHeader::Size));
     std::fclose(file);
-    return complete || reportError(host);
+    return complete || reportError(host, deck);
 }
 
 bool cmtReadData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, HostServices& host) {
     std::FILE* file = openRegularFile(deck.tapeFileName, "rb");
-    if (!file) return reportError(host);
+    if (!file) return reportError(host, deck);
     BlockPieces pieces = blockPieces(mainRam, block);
     bool complete = std::fseek(file, DataOffset, SEEK_SET) == 0 && readFully(file, pieces.first) &&
                     readFully(file, pieces.second);
     std::fclose(file);
-    return complete || reportError(host);
+    return complete || reportError(host, deck);
 }
 
 bool cmtWriteHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host) {
@@ -117,26 +119,26 @@ bool cmtWriteHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host) {
     bool written = file.create() &&
                    file.write(mainRam.subspan(TapeHeaderBuffer, MzfHeader::Size)) && file.close() &&
                    file.commit();
-    return written || reportError(host);
+    return written || reportError(host, deck);
 }
 
 bool cmtWriteData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, HostServices& host) {
-    if (deck.tapeFileName.empty()) return reportError(host);
+    if (deck.tapeFileName.empty()) return reportError(host, deck);
     // The block is appended in place, so that each block costs only its own bytes however long
     // the tape grows. A write that fails cuts the file back to its old length: what it held
     // stays, and no half block is left at its end.
     int fd = openRegularFileDescriptor(deck.tapeFileName, O_WRONLY | O_CREAT | O_APPEND);
-    if (fd < 0) return reportError(host);
+    if (fd < 0) return reportError(host, deck);
     struct stat old;
     if (fstat(fd, &old) != 0) {
         close(fd);
-        return reportError(host);
+        return reportError(host, deck);
     }
     BlockPieces pieces = blockPieces(mainRam, block);
     bool written = writeFully(fd, pieces.first) && writeFully(fd, pieces.second) && fsync(fd) == 0;
     if (!written) (void)ftruncate(fd, old.st_size);
     written = close(fd) == 0 && written;
-    return written || reportError(host);
+    return written || reportError(host, deck);
 }
 
 } // namespace tavelin

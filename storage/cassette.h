@@ -35,9 +35,11 @@ inline constexpr const char* TapeErrorCaption = "Chyba!";
 inline constexpr const char* TapeErrorText = "Chyba při práci se souborem!";
 
 // The host side of the recorder, not emulated state: the current tape file. The open and save
-// dialogs set it and propose it; a machine reset keeps it.
+// dialogs set it and propose it; a machine reset keeps it. A file dropped onto the window is
+// proposed by the next dialog instead, once, whatever the user then chooses.
 struct TapeDeck {
-    std::string tapeFileName; // TapeFileName; empty until a dialog chose a file
+    std::string tapeFileName;    // TapeFileName; empty until a dialog chose a file
+    std::string droppedFileName; // empty when no file was dropped since the last dialog
 };
 
 // The size and the address of a data block, as the monitor's header holds them at

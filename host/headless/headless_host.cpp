@@ -17,6 +17,17 @@ uint64_t steadyNanoseconds() {
                                      .count());
 }
 
+Rect intersection(Rect a, Rect b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+// True when inner lies within outer (an empty inner always does).
+bool contains(Rect outer, Rect inner) {
+    return inner.empty() || (outer.left <= inner.left && outer.top <= inner.top &&
+                             outer.right >= inner.right && outer.bottom >= inner.bottom);
+}
+
 // True when time a is at or after b on the wrapping millisecond clock.
 bool reached(uint32_t a, uint32_t b) {
     return static_cast<int32_t>(a - b) >= 0;
@@ -61,12 +72,44 @@ void HeadlessHost::closeMainWindow() {
 }
 
 void HeadlessHost::presentImage(const PresentRequest& request) {
-    presentPixels(
-        request, presentBounds(request, WindowWidth, WindowHeight),
-        [this](int x, int y, uint8_t pixel) { window_[y * WindowWidth + x] = palette_[pixel]; });
+    Rect bounds = presentBounds(request, WindowWidth, WindowHeight);
+    Rect drawn{request.destX, request.destY,
+               request.destX + request.source.width() * request.scaleX,
+               request.destY + request.source.height() * request.scaleY};
+    Rect covered = intersection(drawn, bounds);
+    // A presentation that draws over all of the pending one replaces it.
+    if (pending_.active && !contains(covered, pending_.covered)) flushPresentation();
+
+    const IndexedImage& image = request.image;
+    int width = std::max(0, request.source.width());
+    int height = std::max(0, request.source.height());
+    pending_.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        int sy = request.source.top + y;
+        int row = image.bottomUp ? image.height - 1 - sy : sy;
+        std::copy_n(image.pixels + static_cast<ptrdiff_t>(row) * image.width + request.source.left,
+                    width, pending_.pixels.begin() + static_cast<ptrdiff_t>(y) * width);
+    }
+    pending_.request = request;
+    pending_.request.image = {pending_.pixels.data(), width, height, false};
+    pending_.request.source = {0, 0, width, height};
+    pending_.bounds = bounds;
+    pending_.covered = covered;
+    pending_.palette = palette_;
+    pending_.active = true;
+}
+
+void HeadlessHost::flushPresentation() const {
+    if (!pending_.active) return;
+    pending_.active = false;
+    const HostPalette& palette = pending_.palette;
+    presentPixels(pending_.request, pending_.bounds, [this, &palette](int x, int y, uint8_t pixel) {
+        window_[y * WindowWidth + x] = palette[pixel];
+    });
 }
 
 void HeadlessHost::fillRect(Rect area, Rgb colour) {
+    if (pending_.active && !intersection(area, pending_.covered).empty()) flushPresentation();
     for (int y = std::max(0, area.top); y < std::min(WindowHeight, area.bottom); ++y)
         for (int x = std::max(0, area.left); x < std::min(WindowWidth, area.right); ++x)
             window_[y * WindowWidth + x] = colour;
@@ -125,9 +168,43 @@ std::optional<std::string> HeadlessHost::fileDialog(const FileDialogRequest& req
     return answer;
 }
 
-void HeadlessHost::warningBox(std::string_view caption, std::string_view text, BeepKind beep) {
+void HeadlessHost::warningBox(std::string_view caption, std::string_view text, BeepKind beep,
+                              std::string_view file) {
     ++beeps_;
-    warnings_.push_back({std::string(caption), std::string(text), beep});
+    warnings_.push_back({std::string(caption), std::string(text), beep, std::string(file)});
+}
+
+std::optional<bool> HeadlessHost::menuChecked(MenuCommand command) const {
+    auto found = menuChecks_.find(command);
+    if (found == menuChecks_.end()) return std::nullopt;
+    return found->second;
+}
+
+void HeadlessHost::statusDialog(const StatusSnapshot& status) {
+    dialogs_.push_back(Dialog::Status);
+    statusShown_.push_back(status);
+}
+
+std::optional<SetupChoice> HeadlessHost::setupDialog(const SetupChoice& shown) {
+    dialogs_.push_back(Dialog::Setup);
+    setupShown_.push_back(shown);
+    if (setupAnswers_.empty()) return std::nullopt;
+    std::optional<SetupChoice> answer = setupAnswers_.front();
+    setupAnswers_.pop_front();
+    return answer;
+}
+
+void HeadlessHost::openDebuggerWindow() {
+    debuggerOpen_ = true;
+    registers_.reset();
+}
+
+void HeadlessHost::closeDebuggerWindow() {
+    debuggerOpen_ = false;
+}
+
+void HeadlessHost::showRegisters(const RegisterSnapshot& registers) {
+    if (debuggerOpen_) registers_ = registers;
 }
 
 } // namespace tavelin

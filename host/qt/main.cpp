@@ -1,7 +1,10 @@
 #include "app/command_line.h"
 #include "app/program.h"
+#include "app/program_info.h"
+#include "host/qt/program_icon.h"
 #include "host/qt/qt_host.h"
 #include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_game_controllers.h"
 
 #include <QApplication>
 #include <csignal>
@@ -54,6 +57,12 @@ int main(int argc, char** argv) {
     // Beyond a file size limit a write fails with an error, which every writer handles, instead
     // of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Answered before anything else, without a display.
+    tavelin::InfoRequest info = tavelin::findInfoRequest(argc, argv);
+    if (info == tavelin::InfoRequest::Help) std::fputs(tavelin::desktopHelpText(), stdout);
+    if (info == tavelin::InfoRequest::Version)
+        std::printf("Tavelin %s\n", tavelin::programVersion());
+    if (info != tavelin::InfoRequest::None) return tavelin::ExitNormal;
     std::string commandLine = tavelin::joinArguments(argc, argv);
     if (!displayAvailable()) {
         std::fprintf(stderr, "Tavelin: no display is available (DISPLAY and WAYLAND_DISPLAY are "
@@ -63,7 +72,10 @@ int main(int argc, char** argv) {
     QtMessageHandler qtMessageHandler = qInstallMessageHandler(startupMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(qtMessageHandler);
+    tavelin::setProgramIcon();
     tavelin::QtHost host;
     tavelin::SdlAudio audio;
+    tavelin::SdlGameControllers controllers;
+    host.setKeySource(&controllers);
     return tavelin::programEntry(host, commandLine, &audio);
 }

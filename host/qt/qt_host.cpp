@@ -1,18 +1,27 @@
 #include "host/qt/qt_host.h"
 
 #include "host/present_image.h"
+#include "host/qt/about_dialog.h"
 #include "host/qt/key_map.h"
 #include "host/qt/main_window.h"
+#include "host/qt/setup_dialog.h"
+#include "host/qt/status_dialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QStringList>
+#include <QUrl>
+#include <QWindow>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace tavelin {
 
@@ -39,17 +48,29 @@ QtHost::QtHost()
 QtHost::~QtHost() = default;
 
 bool QtHost::openMainWindow(std::string_view title) {
-    window_ = std::make_unique<MainWindow>(backing_, [this] { windowClosed(); });
+    MainWindowHandlers handlers{[this] { windowClosed(); },
+                                [this](MenuCommand command) { menuCommand(command); },
+                                [this] { menuOpening(); }};
+    window_ = std::make_unique<MainWindow>(backing_, std::move(handlers));
     window_->setWindowTitle(toQString(title));
     window_->installEventFilter(this);
+    window_->picture()->installEventFilter(this);
+    // A file dropped onto the window becomes the next tape dialog's proposal.
+    window_->setAcceptDrops(true);
     window_->show();
+    window_->windowHandle()->installEventFilter(this);
     window_->activateWindow();
     window_->setFocus();
+    // Shown for the first time: the whole client area is to be painted.
+    pending_.exposed = true;
     return true;
 }
 
 void QtHost::closeMainWindow() {
     if (!window_) return;
+    destroyDebugger();
+    window_->windowHandle()->removeEventFilter(this);
+    window_->picture()->removeEventFilter(this);
     window_->removeEventFilter(this);
     window_.reset();
 }
@@ -64,7 +85,8 @@ void QtHost::presentImage(const PresentRequest& request) {
     if (window_) {
         QRect area(request.destX, request.destY, request.source.width() * request.scaleX,
                    request.source.height() * request.scaleY);
-        window_->update(area & QRect(bounds.left, bounds.top, bounds.width(), bounds.height()));
+        window_->picture()->update(area &
+                                   QRect(bounds.left, bounds.top, bounds.width(), bounds.height()));
     }
 }
 
@@ -72,7 +94,7 @@ void QtHost::fillRect(Rect area, Rgb colour) {
     QPainter painter(&backing_);
     QRect rect(area.left, area.top, area.width(), area.height());
     painter.fillRect(rect, QColor(toQRgb(colour)));
-    if (window_) window_->update(rect);
+    if (window_) window_->picture()->update(rect);
 }
 
 bool QtHost::hasFocus() {
@@ -80,36 +102,81 @@ bool QtHost::hasFocus() {
 }
 
 void QtHost::pumpEvents(HostEvents& events) {
+    if (keySource_) keySource_->poll(sourceKeys_);
     events_ = &events;
-    if (closePending_) {
-        closePending_ = false;
-        events.windowClosed();
-    }
-    if (tickPending_) {
-        tickPending_ = false;
-        events.timerTick();
-    }
+    deliverPending(events);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // An open menu holds the machine, as a menu's own loop holds it on other hosts; the timer
+    // keeps ticking meanwhile.
+    while (QApplication::activePopupWidget())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    deliverPending(events);
     events_ = nullptr;
+}
+
+void QtHost::deliverPending(HostEvents& events) {
+    Pending pending = std::exchange(pending_, Pending{});
+    if (pending.close) events.windowClosed();
+    if (pending.debuggerClosed) events.debuggerClosed();
+    for (MenuCommand command : pending.commands) events.menuCommand(command);
+    for (const std::string& path : pending.droppedFiles) events.fileDropped(path);
+    if (pending.tick) events.timerTick();
+    if (pending.exposed)
+        events.windowExposed({0, 0, MainWindow::ClientWidth, MainWindow::ClientHeight});
 }
 
 void QtHost::timerFired() {
     if (events_)
         events_->timerTick();
     else
-        tickPending_ = true;
+        pending_.tick = true;
 }
 
+// The debugger window goes with its owner.
 void QtHost::windowClosed() {
+    destroyDebugger();
     if (events_)
         events_->windowClosed();
     else
-        closePending_ = true;
+        pending_.close = true;
+}
+
+void QtHost::menuCommand(MenuCommand command) {
+    if (events_)
+        events_->menuCommand(command);
+    else
+        pending_.commands.push_back(command);
+}
+
+void QtHost::menuOpening() {
+    if (events_) events_->menuOpening();
+}
+
+// Takes one local file, dragged onto the window or dropped there; a drop is handed over at the
+// end of the pump. True when the event was one of these.
+bool QtHost::dragEvent(QEvent* event) {
+    if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove &&
+        event->type() != QEvent::Drop)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    QString path = urls.size() == 1 && urls[0].isLocalFile() ? urls[0].toLocalFile() : QString();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    if (event->type() == QEvent::Drop) pending_.droppedFiles.push_back(path.toStdString());
+    return true;
 }
 
 bool QtHost::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_.get() &&
+    if (!window_) return QObject::eventFilter(watched, event);
+    if (watched == window_.get() && dragEvent(event)) return true;
+    // Key events are recorded and then go on to the window, which takes them without turning
+    // them into characters: the machine reads key states.
+    if ((watched == window_->picture() || watched == window_.get()) &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (!keyEvent->isAutoRepeat()) {
@@ -117,11 +184,12 @@ bool QtHost::eventFilter(QObject* watched, QEvent* event) {
                                            keyEvent->modifiers().testFlag(Qt::KeypadModifier));
             this->keyEvent(key, event->type() == QEvent::KeyPress);
         }
-        return true;
     }
-    if (watched == window_.get() && event->type() == QEvent::WindowDeactivate) {
-        keys_.releaseAll();
-    }
+    if (watched == window_.get() && event->type() == QEvent::WindowDeactivate) keys_.releaseAll();
+    // Uncovered or shown again: the whole client area is painted anew at the end of the pump.
+    if (watched == window_->windowHandle() && event->type() == QEvent::Expose &&
+        window_->windowHandle()->isExposed())
+        pending_.exposed = true;
     return QObject::eventFilter(watched, event);
 }
 
@@ -141,7 +209,7 @@ void QtHost::startTimer(int periodMs) {
 
 void QtHost::stopTimer() {
     repaintTimer_.stop();
-    tickPending_ = false;
+    pending_.tick = false;
 }
 
 uint32_t QtHost::clockMs() {
@@ -171,7 +239,8 @@ std::optional<std::string> QtHost::fileDialog(const FileDialogRequest& request) 
     return dialog.selectedFiles().front().toStdString();
 }
 
-void QtHost::warningBox(std::string_view caption, std::string_view text, BeepKind) {
+void QtHost::warningBox(std::string_view caption, std::string_view text, BeepKind,
+                        std::string_view) {
     QApplication::beep();
     QMessageBox::warning(nullptr, toQString(caption), toQString(text));
 }
@@ -180,13 +249,60 @@ void QtHost::beep() {
     QApplication::beep();
 }
 
-void QtHost::runModalDialog(ModalDialog dialog) {
-    switch (dialog) {
-    case ModalDialog::About:
-        QMessageBox::about(window_.get(), "About",
-                           "Computer simulator SHARP MZ821\n1.2\nTavelin, free software");
-        break;
-    }
+void QtHost::setMenuChecked(MenuCommand command, bool checked) {
+    if (window_) window_->menuAction(command)->setChecked(checked);
+}
+
+void QtHost::aboutDialog() {
+    AboutDialog dialog(window_.get(), [this] { beep(); });
+    dialog.exec();
+}
+
+void QtHost::statusDialog(const StatusSnapshot& status) {
+    StatusDialog dialog(window_.get(), status, [this] { beep(); });
+    dialog.exec();
+}
+
+std::optional<SetupChoice> QtHost::setupDialog(const SetupChoice& shown) {
+    SetupDialog dialog(window_.get(), shown);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.choice();
+}
+
+void QtHost::openDebuggerWindow() {
+    if (debugger_ || !window_) return;
+    MainWindow* owner = window_.get();
+    debugger_ = new DebuggerWindow(
+        owner, [this] { beep(); }, [owner] { owner->activateWindow(); });
+    connect(debugger_, &QDialog::finished, this, [this] { debuggerFinished(); });
+    debugger_->show();
+    debugger_->place();
+    owner->activateWindow();
+}
+
+void QtHost::closeDebuggerWindow() {
+    destroyDebugger();
+}
+
+void QtHost::showRegisters(const RegisterSnapshot& registers) {
+    if (debugger_) debugger_->showRegisters(registers);
+}
+
+// Closed by the user: its OK button, its close box or Escape.
+void QtHost::debuggerFinished() {
+    destroyDebugger();
+    if (events_)
+        events_->debuggerClosed();
+    else
+        pending_.debuggerClosed = true;
+}
+
+void QtHost::destroyDebugger() {
+    if (!debugger_) return;
+    debugger_->disconnect(this);
+    debugger_->hide();
+    debugger_->deleteLater();
+    debugger_ = nullptr;
 }
 
 } // namespace tavelin

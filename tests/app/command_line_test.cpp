@@ -1,6 +1,10 @@
 #include "app/command_line.h"
+#include "app/program_info.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace tavelin;
 
@@ -46,6 +50,38 @@ TEST(CommandLine, JoinsArgumentsWithBlanks) {
     EXPECT_EQ(joinArguments(4, argv), "-s 20 -7");
     EXPECT_EQ(parseCommandLine(joinArguments(4, argv)).refreshRate, 20);
     EXPECT_EQ(joinArguments(1, argv), "");
+}
+
+// "--help" and "--version" are whole words that the substring reading ignores: neither holds "-s"
+// or "-7", so with them the options read as without them.
+TEST(CommandLine, HelpAndVersionAreWholeWordsThatTheOptionsIgnore) {
+    struct InfoCase {
+        std::vector<const char*> words;
+        InfoRequest request;
+    };
+    const InfoCase cases[] = {
+        {{}, InfoRequest::None},
+        {{"--help"}, InfoRequest::Help},
+        {{"--version"}, InfoRequest::Version},
+        {{"-s20", "--version", "--help"}, InfoRequest::Version}, // the first one counts
+        {{"-7", "--help"}, InfoRequest::Help},
+        {{"--helpme", "x--version", "--HELP", "-help"}, InfoRequest::None},
+    };
+    for (const InfoCase& c : cases) {
+        std::vector<const char*> argv{"Tavelin"};
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        int argc = static_cast<int>(argv.size());
+        std::string text = joinArguments(argc, argv.data());
+        EXPECT_EQ(findInfoRequest(argc, argv.data()), c.request) << text;
+    }
+    for (const char* text : {"--help", "--version", "--help --version"}) {
+        CommandLineOptions options = parseCommandLine(text);
+        EXPECT_EQ(options.refreshRate, 15) << text;
+        EXPECT_FALSE(options.mz700Mode) << text;
+    }
+    CommandLineOptions both = parseCommandLine("--version -s30 --help -7");
+    EXPECT_EQ(both.refreshRate, 30);
+    EXPECT_TRUE(both.mz700Mode);
 }
 
 } // namespace

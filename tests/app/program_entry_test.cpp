@@ -78,4 +78,14 @@ TEST(ProgramEntry, FailsWithNonZeroCodeWithoutAWindow) {
     EXPECT_EQ(host.pumpCount(), 0u); // the machine never ran
 }
 
+// A file dropped onto the window reaches the session's tape deck, as the proposal of the next
+// tape dialog.
+TEST(ProgramEntry, SessionTakesADroppedFileForTheTapeDeck) {
+    HeadlessHost host;
+    Session session(host, parseCommandLine(""), Session::ImageFolder{"rom"});
+    session.events.fileDropped("/tapes/GAME.MZF");
+    EXPECT_EQ(session.links.tape.droppedFileName, "/tapes/GAME.MZF");
+    EXPECT_EQ(session.links.tape.tapeFileName, "");
+}
+
 } // namespace

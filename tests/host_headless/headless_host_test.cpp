@@ -13,6 +13,9 @@ struct RecordedEvents final : HostEvents {
     void keyDown(HostKey key) override { keys.push_back(key); }
     void windowClosed() override {}
     void timerTick() override { ++ticks; }
+    void menuCommand(MenuCommand) override {}
+    void debuggerClosed() override {}
+    void windowExposed(Rect) override {}
 
     std::vector<HostKey> keys;
     int ticks = 0;
@@ -77,11 +80,12 @@ TEST(HeadlessHost, AnswersFileDialogsInOrderAndRecordsWarnings) {
     ASSERT_EQ(host.fileDialogRequests().size(), 3u);
     EXPECT_EQ(host.fileDialogRequests()[0].title, "Load");
 
-    host.warningBox("Chyba!", "Chyba při nahrávání souboru!", BeepKind::Default);
+    host.warningBox("Chyba!", "Chyba při nahrávání souboru!", BeepKind::Default, "/rom/CGROM.fon");
     host.beep();
     ASSERT_EQ(host.warnings().size(), 1u);
     EXPECT_EQ(host.warnings()[0].caption, "Chyba!");
     EXPECT_EQ(host.warnings()[0].text, "Chyba při nahrávání souboru!");
+    EXPECT_EQ(host.warnings()[0].file, "/rom/CGROM.fon");
     EXPECT_EQ(host.beepCount(), 2); // the warning box beeps too
 }
 
@@ -134,6 +138,39 @@ TEST(HeadlessHost, PresentsIndexedPixelsThroughThePaletteWithScaleAndClip) {
     host.fillRect({0, 0, 10, 420}, {9, 8, 7});
     EXPECT_EQ(host.pixel(9, 419), (Rgb{9, 8, 7}));
     EXPECT_EQ(host.pixel(10, 419), (Rgb{0, 0, 0}));
+}
+
+TEST(HeadlessHost, EachPresentationKeepsThePaletteOfItsMomentAndLaterOnesDrawOver) {
+    HeadlessHost host;
+    HostPalette palette{};
+    palette[1] = {10, 0, 0};
+    palette[2] = {0, 20, 0};
+    host.setPalette(palette);
+    const uint8_t ones[] = {1, 1, 1, 1};
+    const uint8_t twos[] = {2, 2, 2, 2};
+    host.presentImage({{ones, 2, 2, false}, {0, 0, 2, 2}, 10, 10, 1, 1, std::nullopt});
+    palette[1] = {99, 99, 99};
+    host.setPalette(palette); // later presentations only
+    EXPECT_EQ(host.pixel(10, 10), (Rgb{10, 0, 0}));
+
+    // One that draws over all of the earlier one, and one that draws over part of it.
+    host.presentImage({{ones, 2, 2, false}, {0, 0, 2, 2}, 20, 20, 1, 1, std::nullopt});
+    host.presentImage({{twos, 2, 2, false}, {0, 0, 2, 2}, 20, 20, 2, 2, std::nullopt});
+    host.presentImage({{ones, 2, 2, false}, {0, 0, 2, 2}, 23, 23, 1, 1, std::nullopt});
+    EXPECT_EQ(host.pixel(20, 20), (Rgb{0, 20, 0}));
+    EXPECT_EQ(host.pixel(22, 22), (Rgb{0, 20, 0}));
+    EXPECT_EQ(host.pixel(23, 23), (Rgb{99, 99, 99}));
+    EXPECT_EQ(host.pixel(24, 24), (Rgb{99, 99, 99}));
+    EXPECT_EQ(host.pixel(10, 10), (Rgb{10, 0, 0}));
+
+    // A fill over a presentation covers it; a presentation over a fill covers that.
+    host.presentImage({{twos, 2, 2, false}, {0, 0, 2, 2}, 30, 30, 1, 1, std::nullopt});
+    host.fillRect({31, 31, 40, 40}, {7, 7, 7});
+    EXPECT_EQ(host.pixel(30, 30), (Rgb{0, 20, 0}));
+    EXPECT_EQ(host.pixel(31, 31), (Rgb{7, 7, 7}));
+    host.presentImage({{ones, 2, 2, false}, {1, 1, 2, 2}, 32, 32, 1, 1, std::nullopt});
+    EXPECT_EQ(host.pixel(32, 32), (Rgb{99, 99, 99}));
+    EXPECT_EQ(host.pixel(33, 33), (Rgb{7, 7, 7}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "cpu/signals.h"
+#include "host/headless/headless_host.h"
 #include "host/qt/key_map.h"
 #include "host/qt/main_window.h"
 #include "host/qt/qt_host.h"
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,6 +32,9 @@ struct IgnoredEvents final : HostEvents {
     void keyDown(HostKey) override {}
     void windowClosed() override {}
     void timerTick() override {}
+    void menuCommand(MenuCommand) override {}
+    void debuggerClosed() override {}
+    void windowExposed(Rect) override {}
 };
 
 // Runs a test in a fresh working directory, optionally with zero-filled ROM and font images in
@@ -99,10 +105,43 @@ TEST(QtHost, MissingRomsShowAWarningBoxAndTheMachineRunsOn) {
                                  "Chyba!: Chyba při nahrávání souboru!"}));
 }
 
+// The program's bytes as the monitor ROM of the working directory's rom folder.
+void placeMonitor(const std::string& program) {
+    std::ifstream in(std::string(TAVELIN_PROGRAMS_DIR) + "/" + program + ".bin", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << program << ".bin was not assembled";
+    bytes.resize(4096, '\0');
+    std::ofstream("rom/MZ700a.rom", std::ios::binary) << bytes;
+}
+
+TEST(QtHost, ShowsTheSamePictureAsTheHeadlessHost) {
+    WorkingDirectory directory(true);
+    placeMonitor("draw_320x200x16");
+    HeadlessHost headless;
+    headless.pressKey(500, HostKey::F10);
+    Session reference(headless, parseCommandLine(""), std::filesystem::current_path());
+    ASSERT_EQ(runSession(reference), ExitNormal);
+
+    QtHost host;
+    Session session(host, parseCommandLine("-s50"), std::filesystem::current_path());
+    // The program has drawn after some 210 ms; the window then holds still.
+    QTimer::singleShot(800, [&host] { QTest::keyClick(host.mainWindow(), Qt::Key_F10); });
+    ASSERT_EQ(runSession(session), ExitNormal);
+    const QImage& image = host.backingImage();
+    int differences = 0;
+    for (int y = 0; y < 420; ++y)
+        for (int x = 0; x < 660; ++x) {
+            Rgb expected = headless.pixel(x, y);
+            differences += image.pixel(x, y) != qRgb(expected.red, expected.green, expected.blue);
+        }
+    EXPECT_EQ(differences, 0);
+    EXPECT_NE(image.pixel(0, 0), image.pixel(10, 10)) << "the border and the picture are drawn";
+}
+
 TEST(QtHost, WindowHasTheFixedClientSizeAndTitle) {
     QtHost host;
     ASSERT_TRUE(host.openMainWindow("Sharp MZ800 (Qrt.)"));
-    EXPECT_EQ(host.mainWindow()->size(), QSize(660, 420));
+    EXPECT_EQ(host.mainWindow()->picture()->size(), QSize(660, 420)); // below the menu bar
     EXPECT_EQ(host.mainWindow()->windowTitle(), "Sharp MZ800 (Qrt.)");
     host.closeMainWindow();
 }
@@ -153,9 +192,9 @@ TEST(QtHost, ClosingTheWindowAsksToQuit) {
     for (bool duringPump : {true, false}) {
         QtHost host;
         ASSERT_TRUE(host.openMainWindow("test"));
-        Signals controls{};
-        SoundState sound{};
-        MainWindowEvents events(controls, sound);
+        auto machine = std::make_unique<Machine>();
+        Signals& controls = machine->signals;
+        MainWindowEvents events(*machine, host);
         MainWindow* window = host.mainWindow();
         if (duringPump)
             QMetaObject::invokeMethod(

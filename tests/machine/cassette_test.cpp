@@ -79,11 +79,12 @@ protected:
         return {memory.MainRam + address, memory.MainRam + address + size};
     }
 
-    void expectFileError() {
+    void expectFileError(const std::filesystem::path& file) {
         ASSERT_EQ(host.warnings().size(), 1u);
         EXPECT_EQ(host.warnings()[0].caption, "Chyba!");
         EXPECT_EQ(host.warnings()[0].text, "Chyba při práci se souborem!");
         EXPECT_EQ(host.warnings()[0].beep, BeepKind::Information);
+        EXPECT_EQ(host.warnings()[0].file, file.string()); // the box concerns the tape file
     }
 };
 
@@ -162,14 +163,56 @@ TEST_F(CassetteTest, LoadsTheHeaderAndTheDataStraightIntoMainRam) {
     EXPECT_EQ(requests[1].initialPath, path.string());
 }
 
+// A file dropped onto the window is what the next dialog proposes, open or save; the dialog still
+// opens, and the one after proposes the current tape file again, chosen or cancelled.
+TEST_F(CassetteTest, ADroppedFileIsProposedByTheNextDialogOnly) {
+    std::filesystem::path first =
+        tape("first.mzf", mzfImage(0x01, 4, 0x4000, 0x4000, pattern(4, 1)));
+    std::filesystem::path dropped =
+        tape("dropped.mzf", mzfImage(0x01, 4, 0x5000, 0x5000, pattern(4, 9)));
+    host.answerFileDialog(first.string());
+    ASSERT_TRUE(callRoutine(ReadHeaderEntry));
+
+    t.links.tape.droppedFileName = dropped.string();
+    host.answerFileDialog(std::nullopt);
+    EXPECT_FALSE(callRoutine(ReadHeaderEntry));
+    EXPECT_EQ(t.links.tape.tapeFileName, first.string());
+    host.answerFileDialog(std::nullopt);
+    EXPECT_FALSE(callRoutine(WriteHeaderEntry));
+
+    t.links.tape.droppedFileName = dropped.string();
+    host.answerFileDialog(std::nullopt);
+    EXPECT_FALSE(callRoutine(WriteHeaderEntry));
+    t.links.tape.droppedFileName = dropped.string();
+    host.answerFileDialog(dropped.string());
+    ASSERT_TRUE(callRoutine(ReadHeaderEntry));
+    ASSERT_TRUE(callRoutine(ReadDataEntry));
+    EXPECT_EQ(mainRam(0x5000, 4), pattern(4, 9));
+
+    const auto& requests = host.fileDialogRequests();
+    ASSERT_EQ(requests.size(), 5u);
+    const std::string proposed[] = {"", dropped.string(), first.string(), dropped.string(),
+                                    dropped.string()};
+    const FileDialogKind kinds[] = {FileDialogKind::Open, FileDialogKind::Open,
+                                    FileDialogKind::Save, FileDialogKind::Save,
+                                    FileDialogKind::Open};
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].initialPath, proposed[i]) << "dialog " << i;
+        EXPECT_EQ(requests[i].kind, kinds[i]) << "dialog " << i;
+    }
+    EXPECT_TRUE(t.links.tape.droppedFileName.empty());
+    EXPECT_TRUE(host.warnings().empty());
+}
+
 TEST_F(CassetteTest, AShortFileFailsWithTheMessageAndKeepsWhatWasRead) {
     // 128 + 10 bytes, the header says 20: the header read succeeds, the data read fails.
     std::vector<uint8_t> data = pattern(10, 0x21);
-    host.answerFileDialog(tape("short.mzf", mzfImage(0x01, 20, 0x4000, 0x4000, data)).string());
+    std::filesystem::path shortFile = tape("short.mzf", mzfImage(0x01, 20, 0x4000, 0x4000, data));
+    host.answerFileDialog(shortFile.string());
     ASSERT_TRUE(callRoutine(ReadHeaderEntry));
     EXPECT_TRUE(host.warnings().empty());
     EXPECT_FALSE(callRoutine(ReadDataEntry));
-    expectFileError();
+    expectFileError(shortFile);
     EXPECT_EQ(mainRam(0x4000, 10), data);
     EXPECT_EQ(mainRam(0x400A, 10), std::vector<uint8_t>(10, 0));
 

@@ -153,7 +153,7 @@ TEST_F(MemoryMapTest, ModeFollowsBitThreeOfPortCe) {
     for (uint8_t value : {0x00, 0x07, 0xF7}) {
         ioOut(bus(), 0xCE, 0, value);
         EXPECT_EQ(m.mode, MachineModeValue::Mz800) << int(value);
-        EXPECT_EQ(m.displayMode, value & 7);
+        EXPECT_EQ(m.video.gdg.displayMode, value & 7);
     }
     for (uint8_t value : {0x08, 0x0F, 0xFF}) {
         ioOut(bus(), 0xCE, 0, value);

@@ -185,7 +185,7 @@ TEST_F(PortsTest, ResetPutsTheDevicesIntoTheirStartState) {
     EXPECT_EQ(m.signals.requests, 0);
     EXPECT_EQ(m.printer.data | m.printer.control | m.printer.acknowledge, 0);
     EXPECT_EQ(m.mode, MachineModeValue::Mz700);
-    EXPECT_EQ(m.displayMode, 0);
+    EXPECT_EQ(m.video.gdg.displayMode, 0);
     EXPECT_FALSE(m.bankLock);
     // Untouched by the reset.
     EXPECT_EQ(memory.MainRam[0x8000], 0x99);

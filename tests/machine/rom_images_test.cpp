@@ -46,6 +46,10 @@ TEST_P(MissingRomTest, EachMissingFileGivesOneWarningAtEveryReset) {
     for (const HeadlessHost::Warning& warning : host.warnings()) {
         EXPECT_EQ(warning.caption, "Chyba!");
         EXPECT_EQ(warning.text, "Chyba při nahrávání souboru!");
+        // The box concerns a missing file, by its full path.
+        std::filesystem::path file = warning.file;
+        EXPECT_EQ(file.parent_path(), romFolder());
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
     }
 }
 

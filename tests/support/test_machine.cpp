@@ -47,7 +47,11 @@ std::string machineDifferences(const Machine& a, const Machine& b) {
     differs(std::memcmp(&a.memory, &b.memory, sizeof a.memory) == 0, "memory");
     differs(a.pages == b.pages, "pages");
     differs(a.mode == b.mode && a.bankLock == b.bankLock, "memory-map");
-    differs(a.displayMode == b.displayMode, "display-mode");
+    differs(std::memcmp(&a.video.frames, &b.video.frames, sizeof a.video.frames) == 0, "frames");
+    differs(a.video.gdg == b.video.gdg && a.video.scroll == b.video.scroll &&
+                a.video.dirty == b.video.dirty && a.video.writtenVram == b.video.writtenVram &&
+                a.video.blackWhite == b.video.blackWhite,
+            "video");
     differs(a.ppi == b.ppi, "8255");
     differs(a.pit == b.pit, "8253");
     differs(a.pio == b.pio, "PIO");
@@ -70,7 +74,7 @@ std::optional<std::vector<uint8_t>> assembledProgram(const std::string& name) {
 
 TestMachine::TestMachine()
     : directory(makeTemporaryDirectory()), machine(std::make_unique<Machine>()),
-      events(machine->signals, machine->sound), links(host, events, directory / ImageFolderName) {
+      events(*machine, host), links(host, events, directory / ImageFolderName) {
     std::filesystem::create_directory(links.imageFolder);
     schedulerStart(bus());
 }

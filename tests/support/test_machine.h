@@ -19,13 +19,16 @@ namespace tavelin::testing {
 // to whatever a test wants to do at them.
 class TestEvents final : public HostEvents {
 public:
-    TestEvents(Signals& signals, SoundState& sound) : window(signals, sound) {}
+    TestEvents(Machine& machine, HostServices& host) : window(machine, host) {}
     void keyDown(HostKey key) override { window.keyDown(key); }
     void windowClosed() override { window.windowClosed(); }
     void timerTick() override {
         if (onTimerTick) onTimerTick();
     }
     void menuOpening() override { window.menuOpening(); }
+    void menuCommand(MenuCommand command) override { window.menuCommand(command); }
+    void debuggerClosed() override { window.debuggerClosed(); }
+    void windowExposed(Rect area) override { window.windowExposed(area); }
 
     MainWindowEvents window;
     std::function<void()> onTimerTick;

@@ -1,20 +1,17 @@
 #include "tests/support/typing.h"
 
-#include "devices/typed_keys.h"
-
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tavelin::testing {
 
 uint32_t typeKey(HeadlessHost& host, uint32_t atMs, HostKey key, bool shift, TypingTimes times) {
-    if (shift) {
-        host.pressKey(atMs, HostKey::LeftShift, times.holdMs + 2 * times.shiftLeadMs);
-        atMs += times.shiftLeadMs;
-    }
-    host.pressKey(atMs, key, times.holdMs);
-    return atMs + times.holdMs + (shift ? times.shiftLeadMs : 0) + times.releaseMs;
+    std::vector<KeyPress> presses;
+    uint32_t next = typingPresses({key, shift}, atMs, presses, times);
+    for (const KeyPress& press : presses) host.pressKey(press.atMs, press.key, press.holdMs);
+    return next;
 }
 
 uint32_t typeText(HeadlessHost& host, uint32_t atMs, std::string_view text, TypingTimes times) {

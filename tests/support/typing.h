@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/typed_keys.h"
 #include "host/headless/headless_host.h"
 #include "host/host_keys.h"
 
@@ -8,19 +9,8 @@
 
 namespace tavelin::testing {
 
-// How long a typed key is held and how long the keyboard then rests. The host hands key events
-// to the machine at its event pumps, every 19 emulated milliseconds, and a monitor polls its
-// keyboard every few milliseconds: a key must stay down over a pump and up over the next one.
-// SHIFT goes down a pump before the key and up a pump after it, as a typist's does, so that no
-// scan of the matrix can find the key without it.
-struct TypingTimes {
-    uint32_t holdMs = 60;
-    uint32_t releaseMs = 60;
-    uint32_t shiftLeadMs = 20;
-};
-
 // Schedules one key, with SHIFT held with it when asked, at atMs; returns the time at which the
-// next key may follow.
+// next key may follow. The times are those of typingPresses (devices/typed_keys.h).
 uint32_t typeKey(HeadlessHost& host, uint32_t atMs, HostKey key, bool shift = false,
                  TypingTimes times = {});
 

@@ -51,6 +51,15 @@ TEST(TavelinHeadless, RunsForTheRequestedEmulatedTimeAndExitsWithZero) {
     EXPECT_NE(r.output.find("emulated 0.200 s"), std::string::npos) << r.output;
 }
 
+TEST(TavelinHeadless, VersionAndHelp) {
+    Result version = run(std::string(HEADLESS_PATH) + " --version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "Tavelin-headless " TAVELIN_VERSION "\n");
+    Result help = run(std::string(HEADLESS_PATH) + " --help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("  --version        the version\n"), std::string::npos);
+}
+
 TEST(TavelinHeadless, RejectsBadOptionsWithAMessage) {
     const char* bad[] = {" --bogus", " --run-ms", " --run-ms ten", " --run-ms -5"};
     for (const char* options : bad) {
@@ -198,6 +207,17 @@ TEST(Tavelin, WithoutADisplaySaysSoAndExitsWithTwo) {
     Result r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " DESKTOP_PATH " 2>&1");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("no display is available"), std::string::npos) << r.output;
+}
+
+// Both words are answered before the window opens, so they need no display.
+TEST(Tavelin, HelpAndVersionNeedNoDisplay) {
+    const char* noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " DESKTOP_PATH;
+    Result version = run(std::string(noDisplay) + " --version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "Tavelin " TAVELIN_VERSION "\n");
+    Result help = run(std::string(noDisplay) + " -s20 --help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output.rfind("usage: Tavelin [-sN] [-7]\n", 0), 0u) << help.output;
 }
 #endif
 

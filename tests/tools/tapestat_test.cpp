@@ -123,6 +123,23 @@ TEST_F(TapestatTest, AppendsMzfOnlyToANameWithoutAnyDot) {
     EXPECT_EQ(none.output, Banner + "usage: Tapestat filename\n\nexample: Tapestat TEST.mzf\n\n");
 }
 
+TEST_F(TapestatTest, HelpAndVersionOptionsAndAFileNamedLikeOne) {
+    ProcessResult help = tapestat("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output.rfind(Banner + "usage: Tapestat filename\nShows the header of an MZF", 0),
+              0u)
+        << help.output;
+    EXPECT_NE(help.output.find("NAME.bak"), std::string::npos);
+    ProcessResult version = tapestat("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "Tapestat ver. 1.0\n");
+    // Only the exact words are options: a file of that name is reached through its folder.
+    writeBytes(file("--help"), mzfFile(1, 0, 0x1200, 0, 0));
+    ProcessResult named = tapestat("./--help");
+    EXPECT_EQ(named.exitCode, 0);
+    EXPECT_EQ(named.output.rfind(Banner + "Filename: ", 0), 0u) << named.output;
+}
+
 TEST_F(TapestatTest, CutsAFileToItsSizeAndKeepsTheOldOneAsBackup) {
     struct Case {
         uint16_t size;

@@ -1,9 +1,17 @@
+#include "app/command_line.h"
 #include "app/program.h"
+#include "app/program_info.h"
+#include "display_output.h"
 #include "files/regular_file.h"
 #include "host/headless/headless_host.h"
+#include "keyboard_input.h"
+#include "output_file.h"
+#include "rom_folder.h"
+#include "runner_host.h"
 #include "sound/audio_recorder.h"
 #include "sound/wav_file.h"
 #include "storage/cassette.h"
+#include "until_text.h"
 
 #include <cerrno>
 #include <chrono>
@@ -11,13 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace tavelin;
@@ -97,6 +103,10 @@ struct Options {
     bool speedReport = false;
     std::optional<std::string> wavPath;
     TapeOptions tape;
+    DisplayOutputOptions display;
+    RomFolderOptions romFolder;
+    KeyboardInput keyboard;
+    UntilTextOptions untilText;
 };
 
 void printUsage(std::FILE* out) {
@@ -109,8 +119,21 @@ void printUsage(std::FILE* out) {
                  "  --speed-report   print emulated seconds per host second\n"
                  "  --wav FILE       write the sound as an 8-bit mono 11025 Hz WAV file\n"
                  "%s"
-                 "  --help           this text\n",
-                 TapeUsage);
+                 "  --screenshot FILE.png\n"
+                 "                   at the end, the 660 x 420 window as a PNG image\n"
+                 "  --text-dump      at the end, the MZ-700 text screen (25 lines of 40) on\n"
+                 "                   standard output\n"
+                 "%s%s%s"
+                 "  --help           this text\n"
+                 "  --version        the version\n"
+                 "Every warning box of the run is printed on standard error. Exit code 0 at the\n"
+                 "end of the run, 1 when an output cannot be written or the --until-text text\n"
+                 "did not show, 2 on bad options or unreadable files.\n"
+                 "Example: load GAME.mzf from tape at the MZ-700 monitor's prompt, let it run and\n"
+                 "wait up to 20 s for its title:\n"
+                 "  Tavelin-headless --mz700 --rom-dir roms --tape GAME.mzf --type 'L\\n' \\\n"
+                 "      --run-ms 20000 --until-text 'PRESS SPACE' --text-dump\n",
+                 TapeUsage, RomFolderUsage, KeyboardUsage, UntilTextUsage);
 }
 
 std::optional<uint32_t> parseCount(std::string_view text) {
@@ -131,42 +154,8 @@ bool wavFolderExists(const std::string& path) {
     return !path.empty() && !error && std::filesystem::is_directory(folder, error);
 }
 
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Writes a temporary file in the same folder and renames it over path, so that a failed write
-// leaves the old file as it was. A FIFO or a device in path's place (/dev/null, /dev/stdout) is
-// written into instead: a file renamed over it would replace it.
-bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::error_code error;
-    if (existsButIsNotRegular(path) && !std::filesystem::is_directory(path, error)) {
-        int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        bool written = writeAll(fd, bytes);
-        return close(fd) == 0 && written;
-    }
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    mode_t mask = umask(0); // mkstemp makes the file private; give it the usual permissions
-    umask(mask);
-    bool written = fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes);
-    written = written && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
-}
-
 bool writeWav(const std::string& path, const AudioRecorder& recorder) {
-    if (replaceFile(path, wavFile(recorder.samples(), OutputRateHz))) return true;
+    if (writeOutputFile(path, wavFile(recorder.samples(), OutputRateHz))) return true;
     std::fprintf(stderr, "Tavelin-headless: cannot write the WAV file '%s'\n", path.c_str());
     return false;
 }
@@ -178,6 +167,10 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
         std::string_view arg = argv[i];
         if (arg == "--help") {
             printUsage(stdout);
+            helpShown = true;
+            return std::nullopt;
+        } else if (arg == "--version") {
+            std::printf("Tavelin-headless %s\n", programVersion());
             helpShown = true;
             return std::nullopt;
         } else if (arg == "--run-ms") {
@@ -203,11 +196,30 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
             options.wavPath = argv[++i];
         } else if (std::optional<bool> tape = parseTapeOption(argc, argv, i, options.tape)) {
             if (!*tape) return std::nullopt;
+        } else if (int used = parseDisplayOutputOption(argc, argv, i, options.display)) {
+            if (used < 0) return std::nullopt;
+            i += used - 1;
+        } else if (int used = parseRomFolderOption(argc, argv, i, options.romFolder)) {
+            if (used < 0) return std::nullopt;
+            i += used - 1;
+        } else if (int used = parseKeyboardOption(argc, argv, i, options.keyboard)) {
+            if (used < 0) return std::nullopt;
+            i += used - 1;
+        } else if (int used = parseUntilTextOption(argc, argv, i, options.untilText)) {
+            if (used < 0) return std::nullopt;
+            i += used - 1;
         } else {
             std::fprintf(stderr, "Tavelin-headless: unknown option '%s'\n", argv[i]);
             printUsage(stderr);
             return std::nullopt;
         }
+    }
+    if (keyboardInputEndMs(options.keyboard) > options.runMs) {
+        std::fprintf(stderr,
+                     "Tavelin-headless: the keys go on until %u ms, after the end of the run at "
+                     "%u ms: give a longer --run-ms\n",
+                     keyboardInputEndMs(options.keyboard), options.runMs);
+        return std::nullopt;
     }
     return options;
 }
@@ -223,24 +235,40 @@ int main(int argc, char** argv) {
     if (!options) return helpShown ? 0 : 2;
     if (!checkTapeFiles(options->tape)) return 2;
 
-    HeadlessHost host(options->realTime ? HeadlessHost::ClockKind::Real
-                                        : HeadlessHost::ClockKind::Virtual);
+    RunnerHost host(options->realTime ? HeadlessHost::ClockKind::Real
+                                      : HeadlessHost::ClockKind::Virtual);
     // The run ends the way a user ends it: F10 at the requested emulated time.
     host.pressKey(options->runMs, HostKey::F10);
     answerTapeDialogs(host, options->tape);
+    scheduleKeyboardInput(host, options->keyboard);
     std::string commandLine = options->mz700 ? "-7" : "";
 
     AudioRecorder recorder;
     auto start = std::chrono::steady_clock::now();
-    int code = programEntry(host, commandLine, options->wavPath ? &recorder : nullptr);
+    std::clock_t startCpu = std::clock();
+    Session session(host, parseCommandLine(commandLine),
+                    Session::ImageFolder{runImageFolder(options->romFolder)},
+                    options->wavPath ? &recorder : nullptr);
+    const uint8_t* textVram = session.machine->memory.TextVram;
+    if (options->untilText.text) host.endWhenTextShows(textVram, *options->untilText.text);
+    int code = runSession(session);
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    double cpuSeconds = static_cast<double>(std::clock() - startCpu) / CLOCKS_PER_SEC;
     if (code == ExitNormal && options->wavPath && !writeWav(*options->wavPath, recorder))
         return ExitUnwritable;
 
     if (options->speedReport && code == ExitNormal) {
-        double emulatedSeconds = options->runMs / 1000.0;
-        std::printf("emulated %.3f s in %.3f s host time: %.2f emulated seconds per host second\n",
-                    emulatedSeconds, elapsed.count(), emulatedSeconds / elapsed.count());
+        double emulatedSeconds = host.textShownAtMs().value_or(options->runMs) / 1000.0;
+        std::printf("emulated %.3f s in %.3f s host time: %.2f emulated seconds per host second; "
+                    "host CPU %.3f s, %.1f%% of one core\n",
+                    emulatedSeconds, elapsed.count(), emulatedSeconds / elapsed.count(), cpuSeconds,
+                    100.0 * cpuSeconds / elapsed.count());
+    }
+    if (code == ExitNormal && !writeDisplayOutputs(options->display, host, *session.machine))
+        return 1;
+    if (code == ExitNormal && options->untilText.text && !host.textShownAtMs()) {
+        reportTextNotShown(*options->untilText.text, options->runMs, textVram);
+        return ExitTextNotShown;
     }
     return code;
 }

@@ -67,6 +67,24 @@ void printUsage(std::FILE* out) {
     std::fprintf(out, "usage: Tapestat filename\n\nexample: Tapestat TEST.mzf\n\n");
 }
 
+void printHelp(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: Tapestat filename\n"
+                 "Shows the header of an MZF tape file of the Sharp MZ-700 and MZ-800: its name,\n"
+                 "kind, size, load, end and start addresses, and a hex and character dump of its\n"
+                 "128 bytes. \".MZF\" is appended to a name that has no '.' in it.\n"
+                 "When the file holds more data than the header's size says, Tapestat asks\n"
+                 "\"Spatna delka, opravit? [A/ ]: \"; the key A cuts the file to its size and\n"
+                 "keeps the old file beside it as NAME.bak (the name up to its first '.' or\n"
+                 "blank); any other key leaves it as it is. A cut never loses data: when the\n"
+                 "backup name is taken or a step fails, the file stays as it was.\n"
+                 "Exit code 0 after a normal run, 1 after the usage text, an open error, a file\n"
+                 "shorter than a header or a failed cut.\n"
+                 "  --help      this text\n"
+                 "  --version   the version\n"
+                 "A file named like an option is reached as ./--help.\n");
+}
+
 const char* cutFailureFormat(CutResult result) {
     switch (result) {
     case CutResult::WriteFailed: return "File %s write error, file not cut!\n";
@@ -152,7 +170,16 @@ CutResult cutTape(const std::string& path, const std::string& backup,
 
 int runTapestat(int argc, const char* const* argv, std::FILE* out,
                 const std::function<int()>& readKey) {
+    std::string_view option = argc >= 2 ? argv[1] : "";
+    if (option == "--version") {
+        std::fprintf(out, "Tapestat ver. %s\n", Version);
+        return ExitNormal;
+    }
     printBanner(out);
+    if (option == "--help") {
+        printHelp(out);
+        return ExitNormal;
+    }
     if (argc < 2) {
         printUsage(out);
         return ExitFailure;

@@ -43,7 +43,9 @@ CutResult cutTape(const std::string& path, const std::string& backup,
                   std::span<const uint8_t> header, std::span<const uint8_t> data);
 
 // The whole tool: arguments as main gets them, the output, and the key reader, which returns
-// the key pressed or a negative value when there is none. Returns the exit code.
+// the key pressed or a negative value when there is none. Returns the exit code. "--help" as the
+// argument prints the banner and what the tool does, "--version" the version line alone; both end
+// with exit code 0.
 int runTapestat(int argc, const char* const* argv, std::FILE* out,
                 const std::function<int()>& readKey);
 

@@ -1,5 +1,6 @@
 // The cassette traps on any tape file: the header into the tape header buffer, the data block it
 // names into the main RAM (wrapping at 0xFFFF), and both saved again to a new tape.
+#include "host/headless/headless_host.h"
 #include "mzf/mzf_header.h"
 #include "storage/cassette.h"
 #include "tests/fuzz/targets/fuzz_support.h"
@@ -37,9 +38,9 @@ bool fuzzCassette(Input input) {
     const std::string saved = folder / "out.mzf";
     writeFile(tape, input);
 
-    DialogHost host;
-    host.answer(TapeOpenTitle, tape);
-    host.answer(TapeSaveTitle, saved);
+    HeadlessHost host;
+    host.answerFileDialogTitled(TapeOpenTitle, tape);
+    host.answerFileDialogTitled(TapeSaveTitle, saved);
     auto ram = std::make_unique<Ram>();
     for (size_t i = 0; i < ram->size(); ++i) (*ram)[i] = ramPattern(i);
     const Ram before = *ram;
@@ -48,7 +49,7 @@ bool fuzzCassette(Input input) {
     // The header: exactly 128 bytes or an error; a short file leaves what it had.
     bool header = cmtReadHeader(*ram, deck, host);
     checks.expect(header == (input.size() >= HeaderSize), "the header reads when it is whole");
-    checks.expect(host.warnings() == (header ? 0 : 1), "a failed read gives one message");
+    checks.expect(host.warnings().size() == (header ? 0u : 1u), "a failed read gives one message");
     size_t got = std::min(input.size(), HeaderSize);
     checks.expect(std::equal(input.begin(), input.begin() + static_cast<long>(got),
                              ram->begin() + TapeHeaderBuffer),
@@ -61,7 +62,7 @@ bool fuzzCassette(Input input) {
     bool data = cmtReadData(*ram, block, deck, host);
     size_t available = input.size() - HeaderSize;
     checks.expect(data == (available >= block.size), "the data reads when the file holds it");
-    checks.expect(host.warnings() == (data ? 0 : 1), "a failed read gives one message");
+    checks.expect(host.warnings().size() == (data ? 0u : 1u), "a failed read gives one message");
     size_t read = std::min<size_t>(available, block.size);
     for (size_t i = 0; i < ram->size(); ++i) {
         size_t offset = (i - block.address) & 0xFFFF; // position of address i in the block
@@ -76,11 +77,11 @@ bool fuzzCassette(Input input) {
     }
 
     // Saved again: the header, then two blocks appended.
-    int warnings = host.warnings();
+    size_t warnings = host.warnings().size();
     checks.expect(cmtWriteHeader(*ram, deck, host), "the header saves");
     checks.expect(cmtWriteData(*ram, block, deck, host), "the first block saves");
     checks.expect(cmtWriteData(*ram, block, deck, host), "the second block saves");
-    checks.expect(host.warnings() == warnings, "a save gives no message");
+    checks.expect(host.warnings().size() == warnings, "a save gives no message");
     Bytes expected(ram->begin() + TapeHeaderBuffer, ram->begin() + TapeHeaderBuffer + HeaderSize);
     Bytes bytes = blockBytes(*ram, block);
     expected.insert(expected.end(), bytes.begin(), bytes.end());

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "host/host_services.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,40 +31,6 @@ private:
 void writeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 // The whole file; empty when it cannot be read.
 Bytes readFile(const std::filesystem::path& path);
-
-// A host for the storage functions alone: file dialogs answered once each by title, warning
-// boxes counted, and nothing else. Much lighter than the headless host with its window.
-class DialogHost final : public HostServices {
-public:
-    void answer(const std::string& title, const std::string& path) { answers_[title] = path; }
-    int warnings() const { return warnings_; }
-
-    std::optional<std::string> fileDialog(const FileDialogRequest& request) override {
-        auto answer = answers_.find(request.title);
-        if (answer == answers_.end()) return std::nullopt;
-        return answer->second;
-    }
-    void warningBox(std::string_view, std::string_view, BeepKind) override { ++warnings_; }
-
-    bool openMainWindow(std::string_view) override { return false; }
-    void closeMainWindow() override {}
-    void presentImage(const PresentRequest&) override {}
-    void setPalette(const HostPalette&) override {}
-    void fillRect(Rect, Rgb) override {}
-    bool keyDown(HostKey) override { return false; }
-    bool hasFocus() override { return false; }
-    void pumpEvents(HostEvents&) override {}
-    void startTimer(int) override {}
-    void stopTimer() override {}
-    uint32_t clockMs() override { return 0; }
-    void sleepMs(uint32_t) override {}
-    void beep() override {}
-    void runModalDialog(ModalDialog) override {}
-
-private:
-    std::map<std::string, std::string> answers_;
-    int warnings_ = 0;
-};
 
 // Takes an input apart from its front: bytes, little-endian words and pieces, zero or short
 // once it runs out.

@@ -92,7 +92,7 @@ bool fuzzMachine(Input input) {
     Machine& m = *session.machine;
     m.settings.cmtPatch = !(settings & 2);
     m.settings.mz700Switch = settings & 4;
-    m.settings.blackWhite = settings & 8;
+    m.video.blackWhite = settings & 8;
 
     int tapes = 0;
     int keys = 0;
@@ -131,7 +131,8 @@ bool fuzzMachine(Input input) {
     // The run ends as a user ends it, whatever the code does.
     host.pressKey(runMs, HostKey::F10);
 
-    runMachine(session);
+    // The main window too, so that the repaint timer presents the picture.
+    checks.expect(runSession(session) == ExitNormal, "the headless window opens");
 
     checks.expect((m.signals.pending & SignalQuit) != 0, "the run ends on the quit request");
     checks.expect(host.clockMs() <= runMs + 64, "the run ends soon after the quit key");
