@@ -119,7 +119,13 @@ std::optional<std::string> typedCharacters(std::string_view text) {
             c = next == 'n' ? '\n' : '\\';
         }
         if (!typedKey(c)) {
-            std::fprintf(stderr, "Tavelin-headless: --type: no key of the machine types '%c'\n", c);
+            // A character beyond ASCII is shown whole: every byte of its UTF-8 sequence.
+            size_t length = 1;
+            while (i + length < text.size() &&
+                   (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+                ++length;
+            std::fprintf(stderr, "Tavelin-headless: --type: no key of the machine types '%.*s'\n",
+                         static_cast<int>(length), text.data() + i);
             return std::nullopt;
         }
         characters += c;
