@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -307,9 +309,12 @@ TEST_F(LoadFontTest, AnEmptyFileChangesNothingAndSaysNothing) {
 }
 
 TEST_F(LoadFontTest, AFileThatCannotBeReadGivesTheWarning) {
-    // A file that is not there, and a folder.
-    const std::string paths[] = {(t.directory / "missing.fon").string(), t.directory.string()};
-    for (size_t k = 0; k < 2; ++k) {
+    // A file that is not there, a folder, and a FIFO, which is never waited on.
+    const std::string fifo = (t.directory / "fifo.fon").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string paths[] = {(t.directory / "missing.fon").string(), t.directory.string(),
+                                 fifo};
+    for (size_t k = 0; k < 3; ++k) {
         loadFont(paths[k]);
         ASSERT_EQ(host.warnings().size(), k + 1) << paths[k];
         EXPECT_EQ(host.warnings()[k].caption, "Chyba!");
