@@ -1,6 +1,7 @@
 // The headless machine for a long run of emulated time, unthrottled, with a program that keeps
-// every part of the machine busy (tests/programs/long_run.asm): its memory stays flat, and at
-// exit the RAM disk and floppy images hold exactly what the program wrote. Five emulated
+// every part of the machine busy (tests/programs/long_run.asm) while the repaint timer presents
+// its picture: its memory stays flat, and at exit the RAM disk and floppy images hold exactly
+// what the program wrote, and the screenshot is written. Five emulated
 // minutes here; scripts/long-run gives it two hours (TAVELIN_LONG_RUN_MS) under the sanitizers.
 #include "tool_process.h"
 
@@ -67,7 +68,7 @@ int runSampled(const fs::path& dir, uint32_t ms, std::vector<Sample>& samples) {
         dup2(log, STDOUT_FILENO);
         dup2(log, STDERR_FILENO);
         execl(HEADLESS_PATH, HEADLESS_PATH, "--run-ms", runMs.c_str(), "--speed-report",
-              static_cast<char*>(nullptr));
+              "--screenshot", "screen.png", static_cast<char*>(nullptr));
         _exit(127);
     }
     auto start = std::chrono::steady_clock::now();
@@ -117,17 +118,18 @@ TEST(LongRun, KeepsItsMemoryFlatAndWritesItsImagesRight) {
     Bytes log = readBytes(dir.path() / "run.log");
     std::printf("  %s", std::string(log.begin(), log.end()).c_str());
 
-    // Memory: after the first tenth of the run (start-up, the images loaded) it grows no more.
-    ASSERT_GE(samples.size(), 10u);
-    const Sample& settled = samples[samples.size() / 10];
+    // Memory: after the first tenth of the run (start-up, the images loaded) it grows no more
+    // until the last tenth, where the run ends and writes its files.
+    ASSERT_GE(samples.size(), 20u);
+    const size_t settledAt = samples.size() / 10, endingAt = samples.size() * 9 / 10;
     long peak = 0;
-    for (size_t i = samples.size() / 10; i < samples.size(); ++i)
-        peak = std::max(peak, samples[i].kb);
-    std::printf("  resident memory: %ld KB at %.1f s, %ld KB at %.1f s, at most %ld KB after it, "
-                "%ld KB at %.1f s (%zu samples)\n",
-                samples.front().kb, samples.front().seconds, settled.kb, settled.seconds, peak,
-                samples.back().kb, samples.back().seconds, samples.size());
-    EXPECT_LE(peak - settled.kb, 1024) << "the resident memory grew by more than 1 MB";
+    for (size_t i = settledAt; i < endingAt; ++i) peak = std::max(peak, samples[i].kb);
+    std::printf("  resident memory: %ld KB at %.1f s, %ld KB at %.1f s, at most %ld KB until "
+                "%.1f s, %ld KB at %.1f s (%zu samples)\n",
+                samples.front().kb, samples.front().seconds, samples[settledAt].kb,
+                samples[settledAt].seconds, peak, samples[endingAt].seconds, samples.back().kb,
+                samples.back().seconds, samples.size());
+    EXPECT_LE(peak - samples[settledAt].kb, 1024) << "the resident memory grew by more than 1 MB";
 
     // The printout: one byte per finished pass, its count.
     Bytes printed = readBytes(rom / "PRNfile.bin");
@@ -174,6 +176,12 @@ TEST(LongRun, KeepsItsMemoryFlatAndWritesItsImagesRight) {
         for (size_t i = 0; i < 256; ++i)
             expectedFloppy[sectorOffset(6, s) + i] = static_cast<uint8_t>(255 - i + s);
     EXPECT_TRUE(floppyAfter == expectedFloppy) << "the floppy holds more than the program wrote";
+    // The picture of the end, as a PNG of the whole window.
+    Bytes png = readBytes(dir.path() / "screen.png");
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+    EXPECT_EQ(png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19], 660);
+    EXPECT_EQ(png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23], 420);
     EXPECT_EQ(folderEntries(rom),
               (std::vector<std::string>{"9Z_504M.rom", "CGROM.fon", "FDisk.bin", "MZ700a.rom",
                                         "PRNfile.bin", "RDisk.bin"}));
