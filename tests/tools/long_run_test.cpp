@@ -1,8 +1,8 @@
 // The headless machine for a long run of emulated time, unthrottled, with a program that keeps
 // every part of the machine busy (tests/programs/long_run.asm) while the repaint timer presents
 // its picture: its memory stays flat, and at exit the RAM disk and floppy images hold exactly
-// what the program wrote, and the screenshot is written. Five emulated
-// minutes here; scripts/long-run gives it two hours (TAVELIN_LONG_RUN_MS) under the sanitizers.
+// what the program wrote, and the screenshot is written. Three emulated minutes here;
+// scripts/long-run gives it two hours (TAVELIN_LONG_RUN_MS) under the sanitizers.
 #include "tool_process.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ constexpr size_t sectorOffset(size_t t, size_t s) {
 
 uint32_t emulatedMs() {
     const char* ms = std::getenv("TAVELIN_LONG_RUN_MS");
-    return ms ? static_cast<uint32_t>(std::strtoul(ms, nullptr, 10)) : 5 * 60 * 1000;
+    return ms ? static_cast<uint32_t>(std::strtoul(ms, nullptr, 10)) : 3 * 60 * 1000;
 }
 
 // The resident memory of a running process in KB, or 0 once it is gone.
