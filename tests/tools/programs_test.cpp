@@ -1,7 +1,12 @@
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,28 @@ TEST(TavelinHeadless, RejectsBadOptionsWithAMessage) {
         EXPECT_EQ(r.exitCode, 2) << options;
         EXPECT_NE(r.output.find("Tavelin-headless:"), std::string::npos) << options;
     }
+}
+
+// The documented-flags exerciser as the machine's ROM images (tests/programs/zexdoc_boot.asm):
+// the machine boots through its reset, copies the exerciser into RAM and runs it, printing its
+// text to the printer file. Its first test ends after 2.26 G T-states, about 611 emulated
+// seconds; by 640 the second has printed its name.
+TEST(TavelinHeadless, RunsTheExerciserFromItsRomsAndPrintsItsFirstResult) {
+    std::string pattern = std::filesystem::temp_directory_path() / "tavelin-tools-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    std::filesystem::path directory = name.data();
+    std::filesystem::copy(ZEXDOC_ROM_FOLDER, directory / "rom");
+
+    Result r = run("cd '" + directory.string() + "' && " HEADLESS_PATH " --run-ms 640000");
+    EXPECT_EQ(r.exitCode, 0);
+    std::ifstream file(directory / "rom" / "PRNfile.bin", std::ios::binary);
+    std::string printed{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(printed, "Z80 instruction exerciser\n\r"
+                       "<adc,sbc> hl,<bc,de,hl,sp>....  OK\n\r"
+                       "add hl,<bc,de,hl,sp>..........");
+    std::filesystem::remove_all(directory);
 }
 
 #ifdef DESKTOP_PATH
