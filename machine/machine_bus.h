@@ -9,6 +9,7 @@
 #include "machine/scheduler.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tavelin {
 
@@ -24,23 +25,30 @@ struct MachineBus {
 
     // Every byte goes through the page of its own address.
     uint8_t read(uint16_t address) {
-        const Page& page = m.pages[address >> 12];
-        if (static_cast<int32_t>(page.kind) & 2) [[unlikely]]
+        int32_t window = m.pages[address >> 12].readWindow;
+        if (window == Page::NoAccess) [[unlikely]]
             return mappedRead(*this, address);
-        return m.memory.bytes()[page.window + (address & 0xFFF)];
+        return m.memory.bytes()[window + (address & 0xFFF)];
     }
 
     void write(uint16_t address, uint8_t value) {
         const Page& page = m.pages[address >> 12];
-        switch (page.kind) {
-        case PageKind::Ram: m.memory.bytes()[page.window + (address & 0xFFF)] = value; return;
-        case PageKind::Mapped: mappedWrite(*this, address, value); return;
-        case PageKind::ReadOnly: return;
+        if (page.writeWindow == Page::NoAccess) [[unlikely]] {
+            if (page.kind == PageKind::Mapped) mappedWrite(*this, address, value);
+            return;
         }
+        m.memory.bytes()[page.writeWindow + (address & 0xFFF)] = value;
     }
 
-    // A word reads its high byte (at address + 1, wrapping at 0xFFFF) before its low byte.
+    // A word reads its high byte (at address + 1, wrapping at 0xFFFF) before its low byte. Within
+    // one plain page the order does not show, and the two bytes are read at once.
     uint16_t read16(uint16_t address) {
+        int32_t window = m.pages[address >> 12].readWindow;
+        if ((address & 0xFFF) != 0xFFF && window != Page::NoAccess) [[likely]] {
+            uint16_t word;
+            std::memcpy(&word, m.memory.bytes() + window + (address & 0xFFF), 2);
+            return word;
+        }
         uint8_t high = read(static_cast<uint16_t>(address + 1));
         uint8_t low = read(address);
         return static_cast<uint16_t>(high << 8 | low);
@@ -48,6 +56,11 @@ struct MachineBus {
 
     // A word writes its low byte first, then the high byte at address + 1.
     void write16(uint16_t address, uint16_t value) {
+        int32_t window = m.pages[address >> 12].writeWindow;
+        if ((address & 0xFFF) != 0xFFF && window != Page::NoAccess) [[likely]] {
+            std::memcpy(m.memory.bytes() + window + (address & 0xFFF), &value, 2);
+            return;
+        }
         write(address, static_cast<uint8_t>(value));
         write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
     }

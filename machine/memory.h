@@ -37,17 +37,31 @@ constexpr uint32_t mainRamPage(int page) {
     return MainRamOffset + static_cast<uint32_t>(page) * PageSize;
 }
 
-// What an access to a page does. The processor tests bit 1 to recognise Mapped.
+// What an access to a page does.
 enum class PageKind : int32_t {
     ReadOnly = 0, // reads the window, ignores writes
     Ram = 1,      // reads and writes the window
     Mapped = 2,   // reads and writes go to the devices behind the page
 };
 
-// A page: its 4 KB window, as an offset into the memory images, and its kind.
+// A page: its 4 KB window, as an offset into the memory images, and its kind. The entry also
+// holds what the processor's accesses use, derived from the two: the window offset for reads
+// and for writes, or NoAccess where the access is not a plain byte of the window (a Mapped page
+// for both, a ReadOnly page for writes).
 struct Page {
-    uint32_t window;
-    PageKind kind;
+    static constexpr int32_t NoAccess = -1;
+
+    constexpr Page() = default;
+    constexpr Page(uint32_t window, PageKind kind)
+        : window(window), kind(kind),
+          readWindow(kind == PageKind::Mapped ? NoAccess : static_cast<int32_t>(window)),
+          writeWindow(kind == PageKind::Ram ? static_cast<int32_t>(window) : NoAccess) {}
+
+    uint32_t window = 0;
+    PageKind kind = PageKind::ReadOnly;
+    int32_t readWindow = 0;
+    int32_t writeWindow = NoAccess;
+
     friend bool operator==(Page, Page) = default;
 };
 
