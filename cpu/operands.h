@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cpu/flags.h"
-#include "cpu/z80_bus.h"
 #include "cpu/z80_state.h"
 
 #include <cstdint>
@@ -78,37 +77,23 @@ template <int Condition> inline bool condition(const Z80State& z) {
     return Condition & 1 ? set : !set;
 }
 
-// Operand bytes at the program counter pc, which advances past them.
-template <class Bus> inline uint8_t fetchByte(Bus& b, uint16_t& pc) {
-    return b.read(pc++);
-}
-
-template <class Bus> inline uint16_t fetchWord(Bus& b, uint16_t& pc) {
-    uint16_t word = b.read16(pc);
-    pc += 2;
-    return word;
-}
-
 // The address of the (HL) position: HL itself, or IX or IY plus the signed displacement that
 // follows the opcode.
-template <IndexSelect X, class Bus> inline uint16_t memoryOperand(Bus& b, uint16_t& pc) {
-    Z80State& z = b.z80();
+template <IndexSelect X, class Core> inline uint16_t memoryOperand(Core& c) {
     if constexpr (X == IndexSelect::HL)
-        return z.HL;
+        return c.z.HL;
     else
-        return static_cast<uint16_t>(indexPair<X>(z) + static_cast<int8_t>(fetchByte(b, pc)));
+        return static_cast<uint16_t>(indexPair<X>(c.z) + static_cast<int8_t>(c.fetchByte()));
 }
 
-template <class Bus> inline void push(Bus& b, uint16_t value) {
-    Z80State& z = b.z80();
-    z.SP -= 2;
-    b.write16(z.SP, value);
+template <class Core> inline void push(Core& c, uint16_t value) {
+    c.z.SP -= 2;
+    c.write16(c.z.SP, value);
 }
 
-template <class Bus> inline uint16_t pop(Bus& b) {
-    Z80State& z = b.z80();
-    uint16_t value = b.read16(z.SP);
-    z.SP += 2;
+template <class Core> inline uint16_t pop(Core& c) {
+    uint16_t value = c.read16(c.z.SP);
+    c.z.SP += 2;
     return value;
 }
 

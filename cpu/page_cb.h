@@ -27,21 +27,21 @@ template <int Group, int Y> inline uint8_t operate(Z80State& z, uint8_t value) {
         return static_cast<uint8_t>(value | 1 << Y);
 }
 
-template <int Opcode, class Bus> inline void execute(Bus& b) {
-    Z80State& z = b.z80();
+template <int Opcode, class Core> inline void execute(Core& c) {
+    Z80State& z = c.z;
     constexpr int Group = Opcode >> 6;
     constexpr int Y = (Opcode >> 3) & 7;
     constexpr int Z = Opcode & 7;
     if constexpr (Z == 6) {
-        z.sliceTStates += Group == 1 ? 12 : 15;
+        c.addTStates(Group == 1 ? 12 : 15);
         uint16_t address = z.HL;
-        uint8_t value = b.read(address);
+        uint8_t value = c.read(address);
         if constexpr (Group == 1)
             bitTest(z, Y, value);
         else
-            b.write(address, operate<Group, Y>(z, value));
+            c.write(address, operate<Group, Y>(z, value));
     } else {
-        z.sliceTStates += 8;
+        c.addTStates(8);
         uint8_t& r = reg8<IndexSelect::HL, Z>(z);
         if constexpr (Group == 1)
             bitTest(z, Y, r);
@@ -80,12 +80,11 @@ inline uint8_t& registerOfField(Z80State& z, int field) {
 } // namespace cb
 
 #define TAVELIN_CB_CASE(n)                                                                         \
-    case n: cb::execute<n>(b); break;
+    case n: cb::execute<n>(c); break;
 
-template <class Bus> void executeCbPage(Bus& b) {
-    Z80State& z = b.z80();
-    uint8_t opcode = fetchByte(b, z.PC);
-    ++z.RefreshCounter;
+template <class Core> void executeCbPage(Core& c) {
+    uint8_t opcode = c.fetchByte();
+    c.countFetch();
     switch (opcode) { TAVELIN_CASES_256(TAVELIN_CB_CASE) }
 }
 
@@ -95,24 +94,23 @@ template <class Bus> void executeCbPage(Bus& b) {
 // fetch. The operand is always (IX+d): shifts, RES and SET cost 23 with the prefix and write
 // back, BIT costs 20. With bits 2-0 other than 6 the result (for BIT the tested byte) is also
 // copied into that register.
-template <class Bus> void executeIndexedCbPage(Bus& b, uint16_t base) {
-    Z80State& z = b.z80();
-    auto displacement = static_cast<int8_t>(b.read(z.PC));
-    uint8_t opcode = b.read(static_cast<uint16_t>(z.PC + 1));
-    z.PC += 2;
+template <class Core> void executeIndexedCbPage(Core& c, uint16_t base) {
+    Z80State& z = c.z;
+    auto displacement = static_cast<int8_t>(c.fetchByte());
+    uint8_t opcode = c.fetchByte();
     int group = opcode >> 6;
     int y = (opcode >> 3) & 7;
     int field = opcode & 7;
-    z.sliceTStates += group == 1 ? 16 : 19;
+    c.addTStates(group == 1 ? 16 : 19);
     auto address = static_cast<uint16_t>(base + displacement);
-    uint8_t value = b.read(address);
+    uint8_t value = c.read(address);
     switch (group) {
     case 0: value = cb::shiftOfKind(z, y, value); break;
     case 1: bitTest(z, y, value); break;
     case 2: value = static_cast<uint8_t>(value & ~(1 << y)); break;
     default: value = static_cast<uint8_t>(value | 1 << y); break;
     }
-    if (group != 1) b.write(address, value);
+    if (group != 1) c.write(address, value);
     if (field != 6) cb::registerOfField(z, field) = value;
 }
 

@@ -23,18 +23,24 @@ struct MachineBus {
     Z80State& z80() { return m.cpu; }
     Signals& signals() { return m.signals; }
 
-    // Every byte goes through the page of its own address.
-    uint8_t read(uint16_t address) {
-        int32_t window = m.pages[address >> 12].readWindow;
-        if (window == Page::NoAccess) [[unlikely]]
+    // Every byte goes through the page of its own address. Before an access goes to a device
+    // the bus calls hook.beforeDevice(): the processor passes its own, which brings the slice's
+    // T-state count in the register file up to date.
+    template <class Hook> uint8_t read(uint16_t address, Hook&& hook) {
+        uint32_t window = m.pages[address >> 12].readWindow;
+        if (window == Page::NoAccess) [[unlikely]] {
+            hook.beforeDevice();
             return mappedRead(*this, address);
+        }
         return m.memory.bytes()[window + (address & 0xFFF)];
     }
 
-    void write(uint16_t address, uint8_t value) {
+    template <class Hook> void write(uint16_t address, uint8_t value, Hook&& hook) {
         const Page& page = m.pages[address >> 12];
         if (page.writeWindow == Page::NoAccess) [[unlikely]] {
-            if (page.kind == PageKind::Mapped) mappedWrite(*this, address, value);
+            if (page.kind != PageKind::Mapped) return;
+            hook.beforeDevice();
+            mappedWrite(*this, address, value);
             return;
         }
         m.memory.bytes()[page.writeWindow + (address & 0xFFF)] = value;
@@ -42,28 +48,34 @@ struct MachineBus {
 
     // A word reads its high byte (at address + 1, wrapping at 0xFFFF) before its low byte. Within
     // one plain page the order does not show, and the two bytes are read at once.
-    uint16_t read16(uint16_t address) {
-        int32_t window = m.pages[address >> 12].readWindow;
+    template <class Hook> uint16_t read16(uint16_t address, Hook&& hook) {
+        uint32_t window = m.pages[address >> 12].readWindow;
         if ((address & 0xFFF) != 0xFFF && window != Page::NoAccess) [[likely]] {
             uint16_t word;
             std::memcpy(&word, m.memory.bytes() + window + (address & 0xFFF), 2);
             return word;
         }
-        uint8_t high = read(static_cast<uint16_t>(address + 1));
-        uint8_t low = read(address);
+        uint8_t high = read(static_cast<uint16_t>(address + 1), hook);
+        uint8_t low = read(address, hook);
         return static_cast<uint16_t>(high << 8 | low);
     }
 
     // A word writes its low byte first, then the high byte at address + 1.
-    void write16(uint16_t address, uint16_t value) {
-        int32_t window = m.pages[address >> 12].writeWindow;
+    template <class Hook> void write16(uint16_t address, uint16_t value, Hook&& hook) {
+        uint32_t window = m.pages[address >> 12].writeWindow;
         if ((address & 0xFFF) != 0xFFF && window != Page::NoAccess) [[likely]] {
             std::memcpy(m.memory.bytes() + window + (address & 0xFFF), &value, 2);
             return;
         }
-        write(address, static_cast<uint8_t>(value));
-        write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
+        write(address, static_cast<uint8_t>(value), hook);
+        write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8), hook);
     }
+
+    // The same for callers outside the processor.
+    uint8_t read(uint16_t address) { return read(address, NoDeviceHook{}); }
+    void write(uint16_t address, uint8_t value) { write(address, value, NoDeviceHook{}); }
+    uint16_t read16(uint16_t address) { return read16(address, NoDeviceHook{}); }
+    void write16(uint16_t address, uint16_t value) { write16(address, value, NoDeviceHook{}); }
 
     uint16_t in(uint8_t port, uint8_t high) { return ioIn(*this, port, high); }
     uint8_t out(uint8_t port, uint8_t high, uint8_t value) {

@@ -49,18 +49,17 @@ enum class PageKind : int32_t {
 // and for writes, or NoAccess where the access is not a plain byte of the window (a Mapped page
 // for both, a ReadOnly page for writes).
 struct Page {
-    static constexpr int32_t NoAccess = -1;
+    static constexpr uint32_t NoAccess = 0xFFFFFFFF;
 
     constexpr Page() = default;
     constexpr Page(uint32_t window, PageKind kind)
-        : window(window), kind(kind),
-          readWindow(kind == PageKind::Mapped ? NoAccess : static_cast<int32_t>(window)),
-          writeWindow(kind == PageKind::Ram ? static_cast<int32_t>(window) : NoAccess) {}
+        : window(window), kind(kind), readWindow(kind == PageKind::Mapped ? NoAccess : window),
+          writeWindow(kind == PageKind::Ram ? window : NoAccess) {}
 
     uint32_t window = 0;
     PageKind kind = PageKind::ReadOnly;
-    int32_t readWindow = 0;
-    int32_t writeWindow = NoAccess;
+    uint32_t readWindow = 0;
+    uint32_t writeWindow = NoAccess;
 
     friend bool operator==(Page, Page) = default;
 };

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "cpu/signals.h"
+#include "cpu/z80_bus.h"
+#include "cpu/z80_state.h"
+
+#include <cstdint>
+
+namespace tavelin {
+
+// The processor at work on its bus: what the instruction code runs on.
+//
+// The program counter, the slice's T-state count and the refresh counter, which nearly every
+// instruction changes, are held here apart from the register file, so that the slice loop keeps
+// them in host registers: the register file lies in the machine's record beside emulated
+// memory, and the compiler would reload them from it after every store into emulated memory.
+// publish() writes them back into the register file before anything outside the processor can
+// look at it (ports, the scheduler, the signals, the end of a pass), and load() takes them up
+// again where that may have changed them. A memory access that goes to a device stores the
+// T-state count first (beforeDevice), so that the device sees the count including the whole
+// instruction.
+//
+// limit is the slice loop's test after each instruction, t > limit: SliceThreshold while only
+// instructions and plain memory have run, 0 once anything outside the processor has run, which
+// may have raised a signal; the loop then looks at the signals before the next instruction.
+template <Z80Bus Bus> struct Z80Core {
+    explicit Z80Core(Bus bus) : bus(bus), z(this->bus.z80()) { load(); }
+
+    Bus bus;
+    Z80State& z;
+    uint16_t pc;
+    TStates t;
+    uint32_t refresh;
+    TStates limit = SliceThreshold;
+
+    void load() {
+        pc = z.PC;
+        t = z.sliceTStates;
+        refresh = z.RefreshCounter;
+    }
+
+    void publish() {
+        z.PC = pc;
+        z.sliceTStates = t;
+        z.RefreshCounter = refresh;
+    }
+
+    void addTStates(TStates n) { t += n; }
+    void countFetch() { ++refresh; }
+
+    // Register R as a program sees it.
+    uint8_t registerR() const { return tavelin::registerR(z.RLatch, refresh); }
+
+    // The bus calls this before it hands a memory access to a device.
+    void beforeDevice() {
+        z.sliceTStates = t;
+        limit = 0;
+    }
+
+    uint8_t read(uint16_t address) { return bus.read(address, *this); }
+    void write(uint16_t address, uint8_t value) { bus.write(address, value, *this); }
+    uint16_t read16(uint16_t address) { return bus.read16(address, *this); }
+    void write16(uint16_t address, uint16_t value) { bus.write16(address, value, *this); }
+
+    // Operand bytes at the program counter, which advances past them.
+    uint8_t fetchByte() { return read(pc++); }
+    uint16_t fetchWord() {
+        uint16_t word = read16(pc);
+        pc += 2;
+        return word;
+    }
+
+    // The ports. The wait T-states count after the access.
+    uint8_t in(uint8_t port, uint8_t high) {
+        outside();
+        uint16_t result = bus.in(port, high);
+        t += result >> 8;
+        return static_cast<uint8_t>(result);
+    }
+
+    void out(uint8_t port, uint8_t high, uint8_t value) {
+        outside();
+        t += bus.out(port, high, value);
+    }
+
+    bool cassetteTrap(int trap) {
+        outside();
+        return bus.cassetteTrap(trap);
+    }
+
+    // The scheduler ends the slice and clears its T-states.
+    void endSlice() {
+        outside();
+        bus.endSlice();
+        load();
+    }
+
+    Signals& signals() { return bus.signals(); }
+
+private:
+    void outside() {
+        publish();
+        limit = 0;
+    }
+};
+
+} // namespace tavelin
