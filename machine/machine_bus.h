@@ -27,32 +27,32 @@ struct MachineBus {
     // the bus calls hook.beforeDevice(): the processor passes its own, which brings the slice's
     // T-state count in the register file up to date.
     template <class Hook> uint8_t read(uint16_t address, Hook&& hook) {
-        uint32_t window = m.pages[address >> 12].readWindow;
-        if (window == Page::NoAccess) [[unlikely]] {
+        uint32_t base = m.pages.readBase(address >> 12);
+        if (base == PageTable::NoAccess) [[unlikely]] {
             hook.beforeDevice();
             return mappedRead(*this, address);
         }
-        return m.memory.bytes()[window + (address & 0xFFF)];
+        return m.memory.bytes()[base + address];
     }
 
     template <class Hook> void write(uint16_t address, uint8_t value, Hook&& hook) {
-        const Page& page = m.pages[address >> 12];
-        if (page.writeWindow == Page::NoAccess) [[unlikely]] {
-            if (page.kind != PageKind::Mapped) return;
+        uint32_t base = m.pages.writeBase(address >> 12);
+        if (base == PageTable::NoAccess) [[unlikely]] {
+            if (m.pages[address >> 12].kind != PageKind::Mapped) return;
             hook.beforeDevice();
             mappedWrite(*this, address, value);
             return;
         }
-        m.memory.bytes()[page.writeWindow + (address & 0xFFF)] = value;
+        m.memory.bytes()[base + address] = value;
     }
 
     // A word reads its high byte (at address + 1, wrapping at 0xFFFF) before its low byte. Within
     // one plain page the order does not show, and the two bytes are read at once.
     template <class Hook> uint16_t read16(uint16_t address, Hook&& hook) {
-        uint32_t window = m.pages[address >> 12].readWindow;
-        if ((address & 0xFFF) != 0xFFF && window != Page::NoAccess) [[likely]] {
+        uint32_t base = m.pages.readBase(address >> 12);
+        if ((address & 0xFFF) != 0xFFF && base != PageTable::NoAccess) [[likely]] {
             uint16_t word;
-            std::memcpy(&word, m.memory.bytes() + window + (address & 0xFFF), 2);
+            std::memcpy(&word, m.memory.bytes() + (base + address), 2);
             return word;
         }
         uint8_t high = read(static_cast<uint16_t>(address + 1), hook);
@@ -62,9 +62,9 @@ struct MachineBus {
 
     // A word writes its low byte first, then the high byte at address + 1.
     template <class Hook> void write16(uint16_t address, uint16_t value, Hook&& hook) {
-        uint32_t window = m.pages[address >> 12].writeWindow;
-        if ((address & 0xFFF) != 0xFFF && window != Page::NoAccess) [[likely]] {
-            std::memcpy(m.memory.bytes() + window + (address & 0xFFF), &value, 2);
+        uint32_t base = m.pages.writeBase(address >> 12);
+        if ((address & 0xFFF) != 0xFFF && base != PageTable::NoAccess) [[likely]] {
+            std::memcpy(m.memory.bytes() + (base + address), &value, 2);
             return;
         }
         write(address, static_cast<uint8_t>(value), hook);

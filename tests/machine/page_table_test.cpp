@@ -28,7 +28,7 @@ TEST_F(PageTableTest, ClearsAllImagesAsOneBlock) {
     memory.MonitorRom[0] = 1;
     memory.UpperRom[8191] = 2;
     memory.TextVram[100] = 3;
-    m.pages[0] = {MonitorRomOffset, PageKind::ReadOnly};
+    m.pages.set(0, {MonitorRomOffset, PageKind::ReadOnly});
     m = Machine{};
     EXPECT_EQ(memory.MonitorRom[0], 0);
     EXPECT_EQ(memory.UpperRom[8191], 0);
@@ -51,7 +51,7 @@ TEST_F(PageTableTest, WordsAreLittleEndianAndWrapAtTheTop) {
 TEST_F(PageTableTest, EachByteOfAWordUsesItsOwnPage) {
     // A word at the last offset of page 0 has its high byte in page 1.
     memory.MonitorRom[0xFFF] = 0x77;
-    m.pages[0] = {MonitorRomOffset, PageKind::ReadOnly};
+    m.pages.set(0, {MonitorRomOffset, PageKind::ReadOnly});
     memWrite16(0x0FFF, 0xABCD);
     EXPECT_EQ(memory.MonitorRom[0xFFF], 0x77); // the low byte is lost in the ReadOnly page
     EXPECT_EQ(memory.MainRam[0x1000], 0xAB);   // the high byte lands in the Ram page
@@ -65,7 +65,7 @@ TEST_F(PageTableTest, EachByteOfAWordUsesItsOwnPage) {
 
 TEST_F(PageTableTest, ReadOnlyPagesIgnoreWrites) {
     memory.UpperRom[4096 + 5] = 0x99;
-    m.pages[15] = {UpperRomOffset + PageSize, PageKind::ReadOnly};
+    m.pages.set(15, {UpperRomOffset + PageSize, PageKind::ReadOnly});
     memWrite(0xF005, 0x11);
     EXPECT_EQ(memRead(0xF005), 0x99);
     EXPECT_EQ(memory.MainRam[0xF005], 0x00);
