@@ -3,6 +3,7 @@
 #include "cpu/flags.h"
 #include "cpu/z80_state.h"
 
+#include <array>
 #include <cstdint>
 
 namespace tavelin {
@@ -72,17 +73,34 @@ template <int Operation> inline void alu(Z80State& z, uint8_t value) {
         aluSubtract(z, value, 0); // CP: flags of the difference, A unchanged
 }
 
+// The flags of INC and DEC but C, by result byte. For DEC, an operand with low digit 0 leaves a
+// result with low digit F, and operand 80 leaves 7F.
+inline constexpr std::array<uint8_t, 256> IncrementFlags = [] {
+    std::array<uint8_t, 256> table{};
+    for (int result = 0; result < 256; ++result)
+        table[result] = static_cast<uint8_t>(
+            Sz53Table[result] | ((result & 0x0F) == 0 ? FlagH : 0) | (result == 0x80 ? FlagPV : 0));
+    return table;
+}();
+
+inline constexpr std::array<uint8_t, 256> DecrementFlags = [] {
+    std::array<uint8_t, 256> table{};
+    for (int result = 0; result < 256; ++result)
+        table[result] =
+            static_cast<uint8_t>(Sz53Table[result] | FlagN | ((result & 0x0F) == 0x0F ? FlagH : 0) |
+                                 (result == 0x7F ? FlagPV : 0));
+    return table;
+}();
+
 inline uint8_t aluIncrement(Z80State& z, uint8_t value) {
     auto result = static_cast<uint8_t>(value + 1);
-    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(result) |
-                               ((result & 0x0F) == 0 ? FlagH : 0) | (result == 0x80 ? FlagPV : 0));
+    z.F = static_cast<uint8_t>((z.F & FlagC) | IncrementFlags[result]);
     return result;
 }
 
 inline uint8_t aluDecrement(Z80State& z, uint8_t value) {
     auto result = static_cast<uint8_t>(value - 1);
-    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(result) | FlagN |
-                               ((value & 0x0F) == 0 ? FlagH : 0) | (value == 0x80 ? FlagPV : 0));
+    z.F = static_cast<uint8_t>((z.F & FlagC) | DecrementFlags[result]);
     return result;
 }
 
