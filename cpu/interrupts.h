@@ -26,8 +26,8 @@ template <class Core> void acceptInterrupt(Core& c) {
         c.addTStates(12);
         target = 0x0038;
     }
-    z.SP -= 2;
-    c.write16(z.SP, c.pc);
+    c.sp -= 2;
+    c.write16(c.sp, c.pc);
     c.pc = target;
 }
 

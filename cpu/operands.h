@@ -21,8 +21,9 @@ template <IndexSelect X> inline uint16_t& indexPair(Z80State& z) {
 }
 
 // Register field 0-5 and 7: B C D E H L A (6 is the memory operand, see memoryOperand).
-template <IndexSelect X, int Field> inline uint8_t& reg8(Z80State& z) {
+template <IndexSelect X, int Field, class Core> inline uint8_t& reg8(Core& c) {
     static_assert(Field >= 0 && Field <= 7 && Field != 6);
+    Z80State& z = c.z;
     if constexpr (Field == 0)
         return z.B;
     else if constexpr (Field == 1)
@@ -44,36 +45,43 @@ template <IndexSelect X, int Field> inline uint8_t& reg8(Z80State& z) {
     else if constexpr (Field == 5)
         return z.IYL;
     else
-        return z.A;
+        return c.a;
 }
 
 // Pair field of bits 5-4: BC DE HL SP.
-template <IndexSelect X, int Field> inline uint16_t& pairWithSp(Z80State& z) {
+template <IndexSelect X, int Field, class Core> inline uint16_t& pairWithSp(Core& c) {
     if constexpr (Field == 0)
-        return z.BC;
+        return c.z.BC;
     else if constexpr (Field == 1)
-        return z.DE;
+        return c.z.DE;
     else if constexpr (Field == 2)
-        return indexPair<X>(z);
+        return indexPair<X>(c.z);
     else
-        return z.SP;
+        return c.sp;
 }
 
 // Pair field of PUSH and POP: BC DE HL AF.
-template <IndexSelect X, int Field> inline uint16_t& pairWithAf(Z80State& z) {
+template <IndexSelect X, int Field, class Core> inline uint16_t pairWithAf(Core& c) {
     if constexpr (Field == 3)
-        return z.AF;
+        return c.af();
     else
-        return pairWithSp<X, Field>(z);
+        return pairWithSp<X, Field>(c);
+}
+
+template <IndexSelect X, int Field, class Core> inline void setPairWithAf(Core& c, uint16_t value) {
+    if constexpr (Field == 3)
+        c.setAf(value);
+    else
+        pairWithSp<X, Field>(c) = value;
 }
 
 // Conditions of bits 5-3: NZ Z NC C PO PE P M.
-template <int Condition> inline bool condition(const Z80State& z) {
+template <int Condition, class Core> inline bool condition(const Core& c) {
     constexpr uint8_t Mask = Condition < 2   ? FlagZ
                              : Condition < 4 ? FlagC
                              : Condition < 6 ? FlagPV
                                              : FlagS;
-    bool set = z.F & Mask;
+    bool set = c.f & Mask;
     return Condition & 1 ? set : !set;
 }
 
@@ -87,13 +95,13 @@ template <IndexSelect X, class Core> inline uint16_t memoryOperand(Core& c) {
 }
 
 template <class Core> inline void push(Core& c, uint16_t value) {
-    c.z.SP -= 2;
-    c.write16(c.z.SP, value);
+    c.sp -= 2;
+    c.write16(c.sp, value);
 }
 
 template <class Core> inline uint16_t pop(Core& c) {
-    uint16_t value = c.read16(c.z.SP);
-    c.z.SP += 2;
+    uint16_t value = c.read16(c.sp);
+    c.sp += 2;
     return value;
 }
 

@@ -28,17 +28,16 @@ namespace tavelin {
 namespace ed {
 
 // S, Z, 5, 3 from A, H = N = 0, P/V = IFF2, C kept: LD A,I and LD A,R.
-inline void loadedFromSpecialRegister(Z80State& z, uint8_t value) {
-    z.A = value;
-    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(value) | (z.IFF2 ? FlagPV : 0));
+template <class Core> inline void loadedFromSpecialRegister(Core& c, uint8_t value) {
+    c.a = value;
+    c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53(value) | (c.z.IFF2 ? FlagPV : 0));
 }
 
 // RRD and RLD: S, Z, 5, 3 and parity from A, H = N = 0, C kept.
 template <class Core> void digitsRotated(Core& c, uint8_t memoryByte, uint8_t lowDigitOfA) {
-    Z80State& z = c.z;
-    c.write(z.HL, memoryByte);
-    z.A = static_cast<uint8_t>((z.A & 0xF0) | lowDigitOfA);
-    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53p(z.A));
+    c.write(c.z.HL, memoryByte);
+    c.a = static_cast<uint8_t>((c.a & 0xF0) | lowDigitOfA);
+    c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53p(c.a));
 }
 
 // Block instructions: Step +1 for the I forms, -1 for the D forms. A repeating form that goes
@@ -57,7 +56,7 @@ template <int Step, bool Repeat, class Core> void blockLoad(Core& c) {
     z.HL += Step;
     z.DE += Step;
     --z.BC;
-    z.F = static_cast<uint8_t>((z.F & (FlagS | FlagZ | FlagC)) | (value & Flags53) |
+    c.f = static_cast<uint8_t>((c.f & (FlagS | FlagZ | FlagC)) | (value & Flags53) |
                                (z.BC != 0 ? FlagPV : 0));
     if (repeats) repeatBlock(c);
 }
@@ -68,11 +67,11 @@ template <int Step, bool Repeat, class Core> void blockCompare(Core& c) {
     Z80State& z = c.z;
     c.addTStates(16);
     uint8_t value = c.read(z.HL);
-    auto difference = static_cast<uint8_t>(z.A - value);
+    auto difference = static_cast<uint8_t>(c.a - value);
     z.HL += Step;
     --z.BC;
-    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(difference) |
-                               ((z.A & 0x0F) < (value & 0x0F) ? FlagH : 0) |
+    c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53(difference) |
+                               ((c.a & 0x0F) < (value & 0x0F) ? FlagH : 0) |
                                (z.BC != 0 ? FlagPV : 0) | FlagN);
     if (Repeat && z.BC != 0 && difference != 0) {
         c.addTStates(5);
@@ -91,7 +90,7 @@ template <int Step, bool Repeat, class Core> void blockInput(Core& c) {
     c.write(z.HL, data);
     z.HL += Step;
     uint8_t parity = ParityTable[z.B] ^ z.C ^ (Step < 0 ? FlagPV : 0);
-    z.F = static_cast<uint8_t>(flagsSz53(z.B) | FlagN | (parity & FlagPV));
+    c.f = static_cast<uint8_t>(flagsSz53(z.B) | FlagN | (parity & FlagPV));
     if (repeats) repeatBlock(c);
 }
 
@@ -105,19 +104,18 @@ template <int Step, bool Repeat, class Core> void blockOutput(Core& c) {
     --z.B;
     c.out(z.C, z.B, value);
     z.HL += Step;
-    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(z.B) | FlagH | FlagN);
+    c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53(z.B) | FlagH | FlagN);
     if (repeats) repeatBlock(c);
 }
 
 // The cassette traps move whole blocks between host files and memory in no emulated time; C
 // reports a failure.
 template <class Core> void cassetteTrap(Core& c, int trap) {
-    Z80State& z = c.z;
     c.addTStates(8);
     if (c.cassetteTrap(trap))
-        z.F &= static_cast<uint8_t>(~FlagC);
+        c.f &= static_cast<uint8_t>(~FlagC);
     else
-        z.F |= FlagC;
+        c.f |= FlagC;
 }
 
 template <int Opcode, class Core> inline void execute(Core& c) {
@@ -132,29 +130,29 @@ template <int Opcode, class Core> inline void execute(Core& c) {
     if constexpr (Top == 1 && Z == 0) {
         c.addTStates(12);
         uint8_t data = c.in(z.C, z.B);
-        z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53p(data));
-        if constexpr (Y != 6) reg8<IndexSelect::HL, Y>(z) = data;
+        c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53p(data));
+        if constexpr (Y != 6) reg8<IndexSelect::HL, Y>(c) = data;
     } else if constexpr (Top == 1 && Z == 1) {
         c.addTStates(12);
         uint8_t value = 0;
-        if constexpr (Y != 6) value = reg8<IndexSelect::HL, Y>(z);
+        if constexpr (Y != 6) value = reg8<IndexSelect::HL, Y>(c);
         c.out(z.C, z.B, value);
     } else if constexpr (Top == 1 && Z == 2) {
         c.addTStates(15);
-        uint16_t operand = pairWithSp<IndexSelect::HL, P>(z);
-        z.HL = Q ? aluAdc16(z, z.HL, operand) : aluSbc16(z, z.HL, operand);
+        uint16_t operand = pairWithSp<IndexSelect::HL, P>(c);
+        z.HL = Q ? aluAdc16(c, z.HL, operand) : aluSbc16(c, z.HL, operand);
     } else if constexpr (Top == 1 && Z == 3) {
         c.addTStates(20);
         uint16_t address = c.fetchWord();
         if constexpr (Q)
-            pairWithSp<IndexSelect::HL, P>(z) = c.read16(address);
+            pairWithSp<IndexSelect::HL, P>(c) = c.read16(address);
         else
-            c.write16(address, pairWithSp<IndexSelect::HL, P>(z));
+            c.write16(address, pairWithSp<IndexSelect::HL, P>(c));
     } else if constexpr (Top == 1 && Z == 4) {
         c.addTStates(8);
-        uint8_t value = z.A;
-        z.A = 0;
-        z.A = aluSubtract(z, value, 0);
+        uint8_t value = c.a;
+        c.a = 0;
+        c.a = aluSubtract(c, value, 0);
     } else if constexpr (Top == 1 && Z == 5) {
         c.addTStates(14);
         if constexpr (Y == 0) z.IFF1 = z.IFF2;
@@ -165,20 +163,20 @@ template <int Opcode, class Core> inline void execute(Core& c) {
     } else if constexpr (Top == 1 && Z == 7 && Y < 4) {
         c.addTStates(9);
         if constexpr (Y == 0)
-            z.I = z.A;
+            z.I = c.a;
         else if constexpr (Y == 1)
-            c.refresh = z.RLatch = z.A;
+            c.refresh = z.RLatch = c.a;
         else if constexpr (Y == 2)
-            loadedFromSpecialRegister(z, z.I);
+            loadedFromSpecialRegister(c, z.I);
         else
-            loadedFromSpecialRegister(z, z.RLatch = c.registerR());
+            loadedFromSpecialRegister(c, z.RLatch = c.registerR());
     } else if constexpr (Top == 1 && Z == 7 && Y < 6) {
         c.addTStates(18);
         uint8_t m = c.read(z.HL);
         if constexpr (Y == 4)
-            digitsRotated(c, static_cast<uint8_t>(z.A << 4 | m >> 4), m & 0x0F);
+            digitsRotated(c, static_cast<uint8_t>(c.a << 4 | m >> 4), m & 0x0F);
         else
-            digitsRotated(c, static_cast<uint8_t>(m << 4 | (z.A & 0x0F)), m >> 4);
+            digitsRotated(c, static_cast<uint8_t>(m << 4 | (c.a & 0x0F)), m >> 4);
     } else if constexpr (Top == 2 && Y >= 4 && Z == 0) {
         blockLoad<Step, Repeat>(c);
     } else if constexpr (Top == 2 && Y >= 4 && Z == 1) {

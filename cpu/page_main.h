@@ -63,7 +63,9 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeLowQuarter
             c.addTStates(4);
         else if constexpr (Y == 1) {
             c.addTStates(4);
-            std::swap(z.AF, z.AF_);
+            uint16_t af = c.af();
+            c.setAf(z.AF_);
+            z.AF_ = af;
         } else if constexpr (Y == 2) {
             if (--z.B != 0) {
                 relativeJump(c, 8);
@@ -73,7 +75,7 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeLowQuarter
             }
         } else if constexpr (Y == 3) {
             relativeJump(c, 7);
-        } else if (condition<Y - 4>(z)) {
+        } else if (condition<Y - 4>(c)) {
             relativeJump(c, 7);
         } else {
             c.addTStates(7);
@@ -81,17 +83,17 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeLowQuarter
         }
     } else if constexpr (Z == 1 && !Q) {
         c.addTStates(10);
-        pairWithSp<X, P>(z) = c.fetchWord();
+        pairWithSp<X, P>(c) = c.fetchWord();
     } else if constexpr (Z == 1) {
         c.addTStates(11);
-        indexPair<X>(z) = aluAdd16(z, indexPair<X>(z), pairWithSp<X, P>(z));
+        indexPair<X>(z) = aluAdd16(c, indexPair<X>(z), pairWithSp<X, P>(c));
     } else if constexpr (Z == 2) {
         if constexpr (Y == 0 || Y == 2) {
             c.addTStates(7);
-            c.write(Y == 0 ? z.BC : z.DE, z.A);
+            c.write(Y == 0 ? z.BC : z.DE, c.a);
         } else if constexpr (Y == 1 || Y == 3) {
             c.addTStates(7);
-            z.A = c.read(Y == 1 ? z.BC : z.DE);
+            c.a = c.read(Y == 1 ? z.BC : z.DE);
         } else if constexpr (Y == 4) {
             c.addTStates(16);
             c.write16(c.fetchWord(), indexPair<X>(z));
@@ -100,38 +102,38 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeLowQuarter
             indexPair<X>(z) = c.read16(c.fetchWord());
         } else if constexpr (Y == 6) {
             c.addTStates(13);
-            c.write(c.fetchWord(), z.A);
+            c.write(c.fetchWord(), c.a);
         } else {
             c.addTStates(13);
-            z.A = c.read(c.fetchWord());
+            c.a = c.read(c.fetchWord());
         }
     } else if constexpr (Z == 3) {
         c.addTStates(6);
         if constexpr (Q)
-            --pairWithSp<X, P>(z);
+            --pairWithSp<X, P>(c);
         else
-            ++pairWithSp<X, P>(z);
+            ++pairWithSp<X, P>(c);
     } else if constexpr ((Z == 4 || Z == 5) && Y == 6) {
         c.addTStates(11 + IndexedExtra<X>);
         uint16_t address = memoryOperand<X>(c);
         uint8_t value = c.read(address);
-        c.write(address, Z == 4 ? aluIncrement(z, value) : aluDecrement(z, value));
+        c.write(address, Z == 4 ? aluIncrement(c, value) : aluDecrement(c, value));
     } else if constexpr (Z == 4) {
         c.addTStates(4);
-        reg8<X, Y>(z) = aluIncrement(z, reg8<X, Y>(z));
+        reg8<X, Y>(c) = aluIncrement(c, reg8<X, Y>(c));
     } else if constexpr (Z == 5) {
         c.addTStates(4);
-        reg8<X, Y>(z) = aluDecrement(z, reg8<X, Y>(z));
+        reg8<X, Y>(c) = aluDecrement(c, reg8<X, Y>(c));
     } else if constexpr (Z == 6 && Y == 6) {
         c.addTStates(X == IndexSelect::HL ? 10 : 15);
         uint16_t address = memoryOperand<X>(c);
         c.write(address, c.fetchByte());
     } else if constexpr (Z == 6) {
         c.addTStates(7);
-        reg8<X, Y>(z) = c.fetchByte();
+        reg8<X, Y>(c) = c.fetchByte();
     } else {
         c.addTStates(4);
-        accumulatorOp<Y>(z);
+        accumulatorOp<Y>(c);
     }
 }
 
@@ -152,7 +154,7 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeHighQuarte
     constexpr int P = Y >> 1;
     constexpr bool Q = Y & 1;
     if constexpr (Z == 0) {
-        if (condition<Y>(z)) {
+        if (condition<Y>(c)) {
             c.addTStates(11);
             c.pc = pop(c);
         } else {
@@ -160,7 +162,7 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeHighQuarte
         }
     } else if constexpr (Z == 1 && !Q) {
         c.addTStates(10);
-        pairWithAf<X, P>(z) = pop(c);
+        setPairWithAf<X, P>(c, pop(c));
     } else if constexpr (Z == 1 && P == 0) {
         c.addTStates(10);
         c.pc = pop(c);
@@ -174,10 +176,10 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeHighQuarte
         c.pc = indexPair<X>(z);
     } else if constexpr (Z == 1) {
         c.addTStates(6);
-        z.SP = indexPair<X>(z);
+        c.sp = indexPair<X>(z);
     } else if constexpr (Z == 2) {
         c.addTStates(10);
-        if (condition<Y>(z))
+        if (condition<Y>(c))
             c.pc = c.fetchWord();
         else
             c.pc += 2;
@@ -192,15 +194,15 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeHighQuarte
     } else if constexpr (Z == 3 && Y == 2) {
         c.addTStates(11);
         uint8_t port = c.fetchByte();
-        c.out(port, z.A, z.A);
+        c.out(port, c.a, c.a);
     } else if constexpr (Z == 3 && Y == 3) {
         c.addTStates(11);
         uint8_t port = c.fetchByte();
-        z.A = c.in(port, z.A);
+        c.a = c.in(port, c.a);
     } else if constexpr (Z == 3 && Y == 4) {
         c.addTStates(19);
-        uint16_t word = c.read16(z.SP);
-        c.write16(z.SP, indexPair<X>(z));
+        uint16_t word = c.read16(c.sp);
+        c.write16(c.sp, indexPair<X>(z));
         indexPair<X>(z) = word;
     } else if constexpr (Z == 3 && Y == 5) {
         c.addTStates(4);
@@ -210,7 +212,7 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeHighQuarte
         z.IFF1 = z.IFF2 = Y == 7;
         z.interruptHold = true;
     } else if constexpr (Z == 4) {
-        if (condition<Y>(z)) {
+        if (condition<Y>(c)) {
             c.addTStates(17);
             uint16_t target = c.fetchWord();
             push(c, c.pc);
@@ -221,7 +223,7 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeHighQuarte
         }
     } else if constexpr (Z == 5 && !Q) {
         c.addTStates(11);
-        push(c, pairWithAf<X, P>(z));
+        push(c, pairWithAf<X, P>(c));
     } else if constexpr (Z == 5 && P == 0) {
         c.addTStates(17);
         uint16_t target = c.fetchWord();
@@ -235,7 +237,7 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeHighQuarte
         prefix(c, IndexSelect::IY);
     } else if constexpr (Z == 6) {
         c.addTStates(7);
-        alu<Y>(z, c.fetchByte());
+        alu<Y>(c, c.fetchByte());
     } else {
         c.addTStates(11);
         push(c, c.pc);
@@ -246,7 +248,6 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeHighQuarte
 // One opcode of the page. x = 1 (40-7F): LD r,r' 4, LD r,(HL) and LD (HL),r 7, 76 HALT 4.
 // x = 2 (80-BF): ALU A,r 4, ALU A,(HL) 7. In LD r,(IX+d) and LD (IX+d),r, H and L stay H and L.
 template <IndexSelect X, int Opcode, class Core> inline void executeMainOpcode(Core& c) {
-    Z80State& z = c.z;
     constexpr int Top = Opcode >> 6;
     constexpr int Y = (Opcode >> 3) & 7;
     constexpr int Z = Opcode & 7;
@@ -255,21 +256,21 @@ template <IndexSelect X, int Opcode, class Core> inline void executeMainOpcode(C
     } else if constexpr (Top == 1 && Z == 6) {
         c.addTStates(7 + IndexedExtra<X>);
         uint16_t address = memoryOperand<X>(c);
-        reg8<IndexSelect::HL, Y>(z) = c.read(address);
+        reg8<IndexSelect::HL, Y>(c) = c.read(address);
     } else if constexpr (Top == 1 && Y == 6) {
         c.addTStates(7 + IndexedExtra<X>);
         uint16_t address = memoryOperand<X>(c);
-        c.write(address, reg8<IndexSelect::HL, Z>(z));
+        c.write(address, reg8<IndexSelect::HL, Z>(c));
     } else if constexpr (Top == 1) {
         c.addTStates(4);
-        reg8<X, Y>(z) = reg8<X, Z>(z);
+        reg8<X, Y>(c) = reg8<X, Z>(c);
     } else if constexpr (Top == 2 && Z == 6) {
         c.addTStates(7 + IndexedExtra<X>);
         uint16_t address = memoryOperand<X>(c);
-        alu<Y>(z, c.read(address));
+        alu<Y>(c, c.read(address));
     } else if constexpr (Top == 2) {
         c.addTStates(4);
-        alu<Y>(z, reg8<X, Z>(z));
+        alu<Y>(c, reg8<X, Z>(c));
     } else if constexpr (Top == 0) {
         executeLowQuarter<X, Y, Z>(c);
     } else {

@@ -10,10 +10,11 @@ namespace tavelin {
 
 // The processor at work on its bus: what the instruction code runs on.
 //
-// The program counter, the slice's T-state count and the refresh counter, which nearly every
-// instruction changes, are held here apart from the register file, so that the slice loop keeps
-// them in host registers: the register file lies in the machine's record beside emulated
-// memory, and the compiler would reload them from it after every store into emulated memory.
+// The program counter, the slice's T-state count and the refresh counter, which every
+// instruction changes, and the registers that most instructions use, A, F and SP, are held here
+// apart from the register file, so that the slice loop keeps them in host registers: the
+// register file lies in the machine's record beside emulated memory, and the compiler would
+// reload them from it after every store into emulated memory.
 // publish() writes them back into the register file before anything outside the processor can
 // look at it (ports, the scheduler, the signals, the end of a pass), and load() takes them up
 // again where that may have changed them. A memory access that goes to a device stores the
@@ -29,20 +30,35 @@ template <Z80Bus Bus> struct Z80Core {
     Bus bus;
     Z80State& z;
     uint16_t pc;
+    uint16_t sp;
+    uint8_t a;
+    uint8_t f;
     TStates t;
     uint32_t refresh;
     TStates limit = SliceThreshold;
 
     void load() {
         pc = z.PC;
+        sp = z.SP;
+        a = z.A;
+        f = z.F;
         t = z.sliceTStates;
         refresh = z.RefreshCounter;
     }
 
     void publish() {
         z.PC = pc;
+        z.SP = sp;
+        z.A = a;
+        z.F = f;
         z.sliceTStates = t;
         z.RefreshCounter = refresh;
+    }
+
+    uint16_t af() const { return static_cast<uint16_t>(a << 8 | f); }
+    void setAf(uint16_t value) {
+        a = static_cast<uint8_t>(value >> 8);
+        f = static_cast<uint8_t>(value);
     }
 
     void addTStates(TStates n) { t += n; }
