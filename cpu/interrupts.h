@@ -7,8 +7,8 @@ namespace tavelin {
 
 // Interrupt acceptance, after a complete instruction while a request is pending and not held.
 // With interrupts disabled the requests are dropped: a device that still wants service asks
-// again. Modes 0 and 1 (ImCode 0-2) both call 0x0038, in 13 T-states; mode 2 (ImCode 3) jumps
-// through the table at I * 256 + vector, in 19. An interrupt taken while the next opcode is a
+// again. Modes 0 and 1 (ImCode 0-2) both call 0x0038, in 12 T-states; mode 2 (ImCode 3) jumps
+// through the table at I * 256 + vector, in 18. An interrupt taken while the next opcode is a
 // HALT returns behind it. Acceptance is no opcode fetch: R does not count it.
 template <class Core> void acceptInterrupt(Core& c) {
     Z80State& z = c.z;
