@@ -129,6 +129,13 @@ int main(int argc, char** argv) {
         std::printf("ratio    min %.2f, median %.2f, max %.2f (Tavelin T-states/s over z80ex)\n",
                     *std::min_element(ratios.begin(), ratios.end()), median(ratios),
                     *std::max_element(ratios.begin(), ratios.end()));
+        // On a busy host a round's ratio depends on what else ran during it; the fastest run of
+        // each is the least disturbed.
+        double fastestOurs = ourTStates / *std::min_element(ours.begin(), ours.end());
+        double fastestTheirs = theirTStates / *std::min_element(theirs.begin(), theirs.end());
+        std::printf("ratio of the fastest runs %.2f, of the median runs %.2f\n",
+                    fastestOurs / fastestTheirs,
+                    (ourTStates / median(ours)) / (theirTStates / median(theirs)));
     }
     return 0;
 }
