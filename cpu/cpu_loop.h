@@ -66,9 +66,9 @@ inline bool sliceEnded(TStates t) {
 // own), then the signals. Returns false when the loop must end. This is the reference step for
 // tests; cpuRunSlice runs the same passes faster.
 template <Z80Bus Bus> bool cpuStep(Bus& b) {
+    if (b.z80().sliceTStates > SliceThreshold) b.endSlice();
     Z80Core<Bus> c(b);
     Z80State& z = c.z;
-    if (c.t > SliceThreshold) c.endSlice();
     if (z.indexSelect != IndexSelect::HL) {
         loop::executeIndexedPass(c);
     } else {
@@ -112,9 +112,9 @@ template <Z80Bus Bus>
 [[gnu::flatten, gnu::optimize("no-crossjumping", "no-tree-slp-vectorize")]] bool
 cpuRunSlice(Bus b) {
     static void* const handlers[256] = {TAVELIN_CASES_256(TAVELIN_HANDLER_ADDRESS)};
+    if (b.z80().sliceTStates > SliceThreshold) b.endSlice();
     Z80Core<Bus> c(b);
     Z80State& z = c.z;
-    if (c.t > SliceThreshold) c.endSlice();
     uint8_t opcode;
     goto nextPass;
     TAVELIN_CASES_256(TAVELIN_THREADED_HANDLER)

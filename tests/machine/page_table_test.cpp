@@ -63,6 +63,18 @@ TEST_F(PageTableTest, EachByteOfAWordUsesItsOwnPage) {
     EXPECT_EQ(memory.MonitorRom[0], 0x00);
 }
 
+// A word in a Mapped page goes to the devices byte by byte, never to the window: at E007 its low
+// byte is the 8253 control word and its high byte E008, the sound gate and status.
+TEST_F(PageTableTest, WordsInAMappedPageGoToTheDevices) {
+    m.pages.set(0xE, {UpperRomOffset, PageKind::Mapped});
+    memWrite16(0xE007, 0x0134);
+    EXPECT_EQ(m.pit.control, 0x34);
+    EXPECT_EQ(m.toneGate, 1);
+    EXPECT_EQ(memory.UpperRom[7], 0x00);
+    EXPECT_EQ(memory.UpperRom[8], 0x00);
+    EXPECT_EQ(memRead16(0xE007), 0x7E34);
+}
+
 TEST_F(PageTableTest, ReadOnlyPagesIgnoreWrites) {
     memory.UpperRom[4096 + 5] = 0x99;
     m.pages.set(15, {UpperRomOffset + PageSize, PageKind::ReadOnly});
