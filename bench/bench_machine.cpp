@@ -128,8 +128,9 @@ double median(std::vector<double> values) {
 }
 
 void printSummary(const char* name, const std::vector<double>& speeds) {
-    std::printf("%-8s min %.1f, median %.1f times real time\n", name,
-                *std::min_element(speeds.begin(), speeds.end()), median(speeds));
+    std::printf("%-8s slowest %.1f, median %.1f, fastest %.1f times real time\n", name,
+                *std::min_element(speeds.begin(), speeds.end()), median(speeds),
+                *std::max_element(speeds.begin(), speeds.end()));
 }
 
 } // namespace
