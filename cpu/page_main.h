@@ -14,7 +14,7 @@ namespace tavelin {
 // x = bits 7-6, y = bits 5-3, z = bits 2-0; p = bits 5-4 and q = bit 3 for register pairs.
 // Every instruction adds its T-states before its accesses; conditional ones add the taken
 // extra once the condition is known. The code runs on the processor core (cpu/z80_core.h),
-// which holds the program counter and the T-state count.
+// which holds the program counter, the T-state count and the registers A, F and SP.
 
 // The (HL) forms behind a prefix read a displacement and cost 8 more (LD (IX+d),n: 5 more).
 template <IndexSelect X> inline constexpr TStates IndexedExtra = X == IndexSelect::HL ? 0 : 8;
