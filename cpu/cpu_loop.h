@@ -88,9 +88,10 @@ template <Z80Bus Bus> bool cpuStep(Bus& b) {
 //
 // Threaded dispatch: every unprefixed handler ends with its own copy of the end test and the
 // next fetch and dispatch, so the host's branch predictor sees one dispatch jump per opcode,
-// that is, which instruction ran before. The end test is one compare, t > limit: the core sets
-// limit to 0 whenever anything outside the processor has run, and the slow path after the
-// instruction looks at the signals and the slice.
+// that is, which instruction ran before. The end test is one sign test, whether the count has
+// gone past the core's limit: the core sets the limit to 0 whenever anything outside the
+// processor has run, and the slow path after the instruction looks at the signals and the
+// slice.
 #define TAVELIN_HANDLER_ADDRESS(n) &&handler_##n,
 #define TAVELIN_FETCH_UNPREFIXED                                                                   \
     opcode = c.fetchByte();                                                                        \
@@ -102,7 +103,7 @@ template <Z80Bus Bus> bool cpuStep(Bus& b) {
 #define TAVELIN_THREADED_HANDLER(n)                                                                \
     handler_##n : executeMainOpcode<IndexSelect::HL, n>(c);                                        \
     if constexpr (n == 0x76) goto passEnded;                                                       \
-    if (c.t > c.limit) [[unlikely]]                                                                \
+    if (c.pastLimit()) [[unlikely]]                                                                \
         goto passEnded;                                                                            \
     if constexpr (n == 0xDD || n == 0xFD) goto indexed;                                            \
     if constexpr (n == 0xF3 || n == 0xFB) z.interruptHold = false;                                 \
@@ -127,12 +128,12 @@ passEnded:
         c.publish();
         return false;
     }
-    if (loop::sliceEnded(c.t)) {
+    if (loop::sliceEnded(c.t())) {
         c.publish();
         return true;
     }
 nextPass:
-    c.limit = c.signals().pending ? 0 : SliceThreshold;
+    c.setLimit(c.signals().pending ? 0 : SliceThreshold);
     if (z.indexSelect != IndexSelect::HL) goto indexed;
     z.interruptHold = false;
     TAVELIN_FETCH_UNPREFIXED

@@ -21,9 +21,11 @@ namespace tavelin {
 // T-state count first (beforeDevice), so that the device sees the count including the whole
 // instruction.
 //
-// limit is the slice loop's test after each instruction, t > limit: SliceThreshold while only
-// instructions and plain memory have run, 0 once anything outside the processor has run, which
-// may have raised a signal; the loop then looks at the signals before the next instruction.
+// The slice loop's test after each instruction is whether the T-state count has gone past
+// limit: SliceThreshold while only instructions and plain memory have run, 0 once anything
+// outside the processor has run, which may have raised a signal, so that the loop looks at the
+// signals before the next instruction. The count is kept as what is left up to the limit, so
+// that each instruction's cost and the test are one subtraction and its sign.
 template <Z80Bus Bus> struct Z80Core {
     explicit Z80Core(Bus bus) : bus(bus), z(this->bus.z80()) { load(); }
 
@@ -33,16 +35,16 @@ template <Z80Bus Bus> struct Z80Core {
     uint16_t sp;
     uint8_t a;
     uint8_t f;
-    TStates t;
     uint32_t refresh;
     TStates limit = SliceThreshold;
+    int32_t left; // limit less the slice's T-states
 
     void load() {
         pc = z.PC;
         sp = z.SP;
         a = z.A;
         f = z.F;
-        t = z.sliceTStates;
+        left = static_cast<int32_t>(limit - z.sliceTStates);
         refresh = z.RefreshCounter;
     }
 
@@ -51,7 +53,7 @@ template <Z80Bus Bus> struct Z80Core {
         z.SP = sp;
         z.A = a;
         z.F = f;
-        z.sliceTStates = t;
+        z.sliceTStates = t();
         z.RefreshCounter = refresh;
     }
 
@@ -61,7 +63,15 @@ template <Z80Bus Bus> struct Z80Core {
         f = static_cast<uint8_t>(value);
     }
 
-    void addTStates(TStates n) { t += n; }
+    // The slice's T-states.
+    TStates t() const { return limit - static_cast<TStates>(left); }
+    void addTStates(TStates n) { left -= static_cast<int32_t>(n); }
+    bool pastLimit() const { return left < 0; }
+    void setLimit(TStates newLimit) {
+        left += static_cast<int32_t>(newLimit - limit);
+        limit = newLimit;
+    }
+
     void countFetch() { ++refresh; }
 
     // Register R as a program sees it.
@@ -69,8 +79,8 @@ template <Z80Bus Bus> struct Z80Core {
 
     // The bus calls this before it hands a memory access to a device.
     void beforeDevice() {
-        z.sliceTStates = t;
-        limit = 0;
+        z.sliceTStates = t();
+        setLimit(0);
     }
 
     uint8_t read(uint16_t address) { return bus.read(address, *this); }
@@ -90,13 +100,13 @@ template <Z80Bus Bus> struct Z80Core {
     uint8_t in(uint8_t port, uint8_t high) {
         outside();
         uint16_t result = bus.in(port, high);
-        t += result >> 8;
+        addTStates(result >> 8);
         return static_cast<uint8_t>(result);
     }
 
     void out(uint8_t port, uint8_t high, uint8_t value) {
         outside();
-        t += bus.out(port, high, value);
+        addTStates(bus.out(port, high, value));
     }
 
     bool cassetteTrap(int trap) {
@@ -116,7 +126,7 @@ template <Z80Bus Bus> struct Z80Core {
 private:
     void outside() {
         publish();
-        limit = 0;
+        setLimit(0);
     }
 };
 
