@@ -3,6 +3,7 @@
 // RAM as its target (cpu_loop). The two run in turn, so that both see the same host load, and
 // the report gives their speeds and the drawing run's share of the processor-only speed.
 #include "app/command_line.h"
+#include "bench/checked_main.h"
 #include "app/program.h"
 #include "host/headless/headless_host.h"
 #include "tests/support/test_machine.h"
@@ -91,4 +92,6 @@ BENCHMARK(drawingAgainstProcessorOnly)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return tavelin::bench::runBenchmarks(argc, argv);
+}

@@ -1,22 +1,54 @@
-// The processor alone: the first tests of the documented-flags exerciser on this project's Z80
-// and on z80ex, in emulated T-states per host second, and the ratio of the two.
-#include "bench/checked_main.h"
+// The processor alone: the documented-flags exerciser on this project's Z80 and on z80ex in one
+// process, round by round (each round runs both), timed in host CPU time of this thread. Prints
+// every round with its ratio, then the minimum and median of each processor.
+//
+//   bench_z80 [--rounds N] [--tests N] [--only tavelin|z80ex]
+//
+// --rounds  rounds to run (default 3); --tests  stop after the first N exerciser tests
+// (default: the whole exerciser); --only  run one of the two processors.
 #include "tests/support/cpm_program.h"
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace tavelin::testing;
 
 namespace {
 
-constexpr int ZexdocTests = 4;
+struct Options {
+    int rounds = 3;
+    int tests = 0;
+    bool tavelin = true;
+    bool z80ex = true;
+};
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--rounds" && value && std::atoi(value) > 0) {
+            options.rounds = std::atoi(argv[++i]);
+        } else if (arg == "--tests" && value && std::atoi(value) > 0) {
+            options.tests = std::atoi(argv[++i]);
+        } else if (arg == "--only" && value &&
+                   (std::string_view(value) == "tavelin" || std::string_view(value) == "z80ex")) {
+            options.tavelin = std::string_view(argv[++i]) == "tavelin";
+            options.z80ex = !options.tavelin;
+        } else {
+            std::fprintf(stderr,
+                         "usage: bench_z80 [--rounds N] [--tests N] [--only tavelin|z80ex]\n");
+            return std::nullopt;
+        }
+    }
+    return options;
+}
 
 // The test data folder; TAVELIN_TEST_DATA_DIR in the environment names another one.
 std::string dataFolder() {
@@ -24,57 +56,91 @@ std::string dataFolder() {
     return folder ? folder : TAVELIN_TEST_DATA_DIR;
 }
 
-const std::vector<uint8_t>* zexdoc() {
-    static std::optional<std::vector<uint8_t>> program =
-        readProgram(dataFolder() + "/z80/zexdoc.com");
-    return program ? &*program : nullptr;
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-template <CpmRun (*Runner)(const std::vector<uint8_t>&, int)>
-void zexdocBenchmark(benchmark::State& state) {
-    const std::vector<uint8_t>* program = zexdoc();
-    if (!program) {
-        state.SkipWithError(("zexdoc.com not found in " + dataFolder() + "/z80").c_str());
-        return;
-    }
-    uint64_t tStates = 0;
-    for (auto _ : state) {
-        CpmRun run = Runner(*program, ZexdocTests);
-        tStates += run.tStates;
-        benchmark::DoNotOptimize(run.output.data());
-    }
-    state.counters["TStates/s"] =
-        benchmark::Counter(static_cast<double>(tStates), benchmark::Counter::kIsRate);
-}
-
-BENCHMARK(zexdocBenchmark<runCpmOnTavelin>)->Name("Zexdoc/Tavelin")->Unit(benchmark::kSecond);
-BENCHMARK(zexdocBenchmark<runCpmOnZ80ex>)->Name("Zexdoc/z80ex")->Unit(benchmark::kSecond);
-
-// Prints the usual table, then the speed ratio of the two processors.
-class RatioReporter : public tavelin::bench::CheckedReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        CheckedReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto counter = run.counters.find("TStates/s");
-            if (counter != run.counters.end()) rates_[run.benchmark_name()] = counter->second;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto ours = rates_.find("Zexdoc/Tavelin"), theirs = rates_.find("Zexdoc/z80ex");
-        if (ours == rates_.end() || theirs == rates_.end() || theirs->second <= 0) return;
-        std::printf("Tavelin %.0f T-states/s, z80ex %.0f T-states/s: %.2f times as fast\n",
-                    ours->second, theirs->second, ours->second / theirs->second);
-    }
-
-private:
-    std::map<std::string, double> rates_;
+struct Timed {
+    double seconds;
+    CpmRun run;
 };
+
+Timed timedRun(CpmRun (*runner)(const std::vector<uint8_t>&, int),
+               const std::vector<uint8_t>& program, int tests) {
+    double start = threadSeconds();
+    CpmRun run = runner(program, tests);
+    return {threadSeconds() - start, std::move(run)};
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void printSummary(const char* name, const std::vector<double>& seconds, uint64_t tStates) {
+    double fastest = *std::min_element(seconds.begin(), seconds.end());
+    double middle = median(seconds);
+    std::printf("%-8s min %8.3f s (%.3f G T-states/s), median %8.3f s (%.3f G T-states/s)\n", name,
+                fastest, tStates / fastest * 1e-9, middle, tStates / middle * 1e-9);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    RatioReporter reporter;
-    return tavelin::bench::runBenchmarks(argc, argv, reporter);
+    std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) return 2;
+    std::optional<std::vector<uint8_t>> program = readProgram(dataFolder() + "/z80/zexdoc.com");
+    if (!program) {
+        std::fprintf(stderr, "bench_z80: zexdoc.com not found in %s/z80\n", dataFolder().c_str());
+        return 1;
+    }
+    std::printf("zexdoc, %s, %d rounds\n",
+                options->tests ? (std::to_string(options->tests) + " tests").c_str() : "every test",
+                options->rounds);
+
+    std::vector<double> ours, theirs, ratios;
+    uint64_t ourTStates = 0, theirTStates = 0;
+    for (int round = 1; round <= options->rounds; ++round) {
+        std::printf("round %d:", round);
+        if (options->tavelin) {
+            Timed t = timedRun(runCpmOnTavelin, *program, options->tests);
+            ourTStates = t.run.tStates;
+            ours.push_back(t.seconds);
+            std::printf("  Tavelin %.3f s (%llu T-states)", t.seconds,
+                        static_cast<unsigned long long>(t.run.tStates));
+        }
+        if (options->z80ex) {
+            Timed t = timedRun(runCpmOnZ80ex, *program, options->tests);
+            theirTStates = t.run.tStates;
+            theirs.push_back(t.seconds);
+            std::printf("  z80ex %.3f s (%llu T-states)", t.seconds,
+                        static_cast<unsigned long long>(t.run.tStates));
+        }
+        if (options->tavelin && options->z80ex) {
+            // Speed is T-states per second: the two count the same program slightly differently.
+            double ratio = (ourTStates / ours.back()) / (theirTStates / theirs.back());
+            ratios.push_back(ratio);
+            std::printf("  ratio %.2f", ratio);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    if (options->tavelin) printSummary("Tavelin", ours, ourTStates);
+    if (options->z80ex) printSummary("z80ex", theirs, theirTStates);
+    if (!ratios.empty()) {
+        std::printf("ratio    min %.2f, median %.2f, max %.2f (Tavelin T-states/s over z80ex)\n",
+                    *std::min_element(ratios.begin(), ratios.end()), median(ratios),
+                    *std::max_element(ratios.begin(), ratios.end()));
+        // On a busy host a round's ratio depends on what else ran during it; the fastest run of
+        // each is the least disturbed.
+        double fastestOurs = ourTStates / *std::min_element(ours.begin(), ours.end());
+        double fastestTheirs = theirTStates / *std::min_element(theirs.begin(), theirs.end());
+        std::printf("ratio of the fastest runs %.2f, of the median runs %.2f\n",
+                    fastestOurs / fastestTheirs,
+                    (ourTStates / median(ours)) / (theirTStates / median(theirs)));
+    }
+    return 0;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "cpu/flags.h"
-#include "cpu/z80_state.h"
 
+#include <array>
 #include <cstdint>
 
 namespace tavelin {
 
-// Arithmetic and logic on the register file, with the flags each operation leaves.
+// Arithmetic and logic on the accumulator and the flags, which the processor core holds (c.a and
+// c.f), with the flags each operation leaves.
 //
 // | operation        | S Z 5 3      | H                      | P/V        | N | C          |
 // |------------------|--------------|------------------------|------------|---|------------|
@@ -18,96 +19,113 @@ namespace tavelin {
 // | INC              | result       | result & 0x0F == 0     | result 80  | 0 | unchanged  |
 // | DEC              | result       | operand & 0x0F == 0    | operand 80 | 1 | unchanged  |
 
-inline void aluAdd(Z80State& z, uint8_t value, unsigned carry) {
-    unsigned a = z.A;
+template <class Core> inline void aluAdd(Core& c, uint8_t value, unsigned carry) {
+    unsigned a = c.a;
     unsigned sum = a + value + carry;
     auto result = static_cast<uint8_t>(sum);
-    z.F = static_cast<uint8_t>(flagsSz53(result) | ((a ^ value ^ sum) & FlagH) |
+    c.f = static_cast<uint8_t>(flagsSz53(result) | ((a ^ value ^ sum) & FlagH) |
                                ((~(a ^ value) & (a ^ sum) & 0x80) >> 5) | (sum >> 8));
-    z.A = result;
+    c.a = result;
 }
 
-inline uint8_t aluSubtract(Z80State& z, uint8_t value, unsigned carry) {
-    unsigned a = z.A;
+template <class Core> inline uint8_t aluSubtract(Core& c, uint8_t value, unsigned carry) {
+    unsigned a = c.a;
     unsigned difference = a - value - carry;
     auto result = static_cast<uint8_t>(difference);
-    z.F = static_cast<uint8_t>(flagsSz53(result) | ((a ^ value ^ difference) & FlagH) |
+    c.f = static_cast<uint8_t>(flagsSz53(result) | ((a ^ value ^ difference) & FlagH) |
                                (((a ^ value) & (a ^ difference) & 0x80) >> 5) | FlagN |
                                ((difference >> 8) & FlagC));
     return result;
 }
 
-inline void aluAnd(Z80State& z, uint8_t value) {
-    z.A &= value;
-    z.F = static_cast<uint8_t>(flagsSz53p(z.A) | FlagH);
+template <class Core> inline void aluAnd(Core& c, uint8_t value) {
+    c.a &= value;
+    c.f = static_cast<uint8_t>(flagsSz53p(c.a) | FlagH);
 }
 
-inline void aluXor(Z80State& z, uint8_t value) {
-    z.A ^= value;
-    z.F = flagsSz53p(z.A);
+template <class Core> inline void aluXor(Core& c, uint8_t value) {
+    c.a ^= value;
+    c.f = flagsSz53p(c.a);
 }
 
-inline void aluOr(Z80State& z, uint8_t value) {
-    z.A |= value;
-    z.F = flagsSz53p(z.A);
+template <class Core> inline void aluOr(Core& c, uint8_t value) {
+    c.a |= value;
+    c.f = flagsSz53p(c.a);
 }
 
 // The eight operations of bits 5-3 in 80-BF and C6-FE: ADD ADC SUB SBC AND XOR OR CP.
-template <int Operation> inline void alu(Z80State& z, uint8_t value) {
+template <int Operation, class Core> inline void alu(Core& c, uint8_t value) {
     if constexpr (Operation == 0)
-        aluAdd(z, value, 0);
+        aluAdd(c, value, 0);
     else if constexpr (Operation == 1)
-        aluAdd(z, value, z.F & FlagC);
+        aluAdd(c, value, c.f & FlagC);
     else if constexpr (Operation == 2)
-        z.A = aluSubtract(z, value, 0);
+        c.a = aluSubtract(c, value, 0);
     else if constexpr (Operation == 3)
-        z.A = aluSubtract(z, value, z.F & FlagC);
+        c.a = aluSubtract(c, value, c.f & FlagC);
     else if constexpr (Operation == 4)
-        aluAnd(z, value);
+        aluAnd(c, value);
     else if constexpr (Operation == 5)
-        aluXor(z, value);
+        aluXor(c, value);
     else if constexpr (Operation == 6)
-        aluOr(z, value);
+        aluOr(c, value);
     else
-        aluSubtract(z, value, 0); // CP: flags of the difference, A unchanged
+        aluSubtract(c, value, 0); // CP: flags of the difference, A unchanged
 }
 
-inline uint8_t aluIncrement(Z80State& z, uint8_t value) {
+// The flags of INC and DEC but C, by result byte. For DEC, an operand with low digit 0 leaves a
+// result with low digit F, and operand 80 leaves 7F.
+inline constexpr std::array<uint8_t, 256> IncrementFlags = [] {
+    std::array<uint8_t, 256> table{};
+    for (int result = 0; result < 256; ++result)
+        table[result] = static_cast<uint8_t>(
+            Sz53Table[result] | ((result & 0x0F) == 0 ? FlagH : 0) | (result == 0x80 ? FlagPV : 0));
+    return table;
+}();
+
+inline constexpr std::array<uint8_t, 256> DecrementFlags = [] {
+    std::array<uint8_t, 256> table{};
+    for (int result = 0; result < 256; ++result)
+        table[result] =
+            static_cast<uint8_t>(Sz53Table[result] | FlagN | ((result & 0x0F) == 0x0F ? FlagH : 0) |
+                                 (result == 0x7F ? FlagPV : 0));
+    return table;
+}();
+
+template <class Core> inline uint8_t aluIncrement(Core& c, uint8_t value) {
     auto result = static_cast<uint8_t>(value + 1);
-    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(result) |
-                               ((result & 0x0F) == 0 ? FlagH : 0) | (result == 0x80 ? FlagPV : 0));
+    c.f = static_cast<uint8_t>((c.f & FlagC) | IncrementFlags[result]);
     return result;
 }
 
-inline uint8_t aluDecrement(Z80State& z, uint8_t value) {
+template <class Core> inline uint8_t aluDecrement(Core& c, uint8_t value) {
     auto result = static_cast<uint8_t>(value - 1);
-    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(result) | FlagN |
-                               ((value & 0x0F) == 0 ? FlagH : 0) | (value == 0x80 ? FlagPV : 0));
+    c.f = static_cast<uint8_t>((c.f & FlagC) | DecrementFlags[result]);
     return result;
 }
 
 // 16-bit arithmetic. ADD keeps S, Z and P/V; all three take bits 5 and 3 from the high byte of
 // the result and H from the carry or borrow across bit 11.
-inline uint16_t aluAdd16(Z80State& z, uint16_t a, uint16_t value) {
+template <class Core> inline uint16_t aluAdd16(Core& c, uint16_t a, uint16_t value) {
     unsigned sum = a + value;
-    z.F = static_cast<uint8_t>((z.F & (FlagS | FlagZ | FlagPV)) | ((sum >> 8) & Flags53) |
+    c.f = static_cast<uint8_t>((c.f & (FlagS | FlagZ | FlagPV)) | ((sum >> 8) & Flags53) |
                                (((a ^ value ^ sum) >> 8) & FlagH) | (sum >> 16));
     return static_cast<uint16_t>(sum);
 }
 
-inline uint16_t aluAdc16(Z80State& z, uint16_t a, uint16_t value) {
-    unsigned sum = a + value + (z.F & FlagC);
+template <class Core> inline uint16_t aluAdc16(Core& c, uint16_t a, uint16_t value) {
+    unsigned sum = a + value + (c.f & FlagC);
     auto result = static_cast<uint16_t>(sum);
-    z.F = static_cast<uint8_t>(((result >> 8) & (FlagS | Flags53)) | (result == 0 ? FlagZ : 0) |
+    c.f = static_cast<uint8_t>(((result >> 8) & (FlagS | Flags53)) | (result == 0 ? FlagZ : 0) |
                                (((a ^ value ^ sum) >> 8) & FlagH) |
                                ((~(a ^ value) & (a ^ sum) & 0x8000) >> 13) | (sum >> 16));
     return result;
 }
 
-inline uint16_t aluSbc16(Z80State& z, uint16_t a, uint16_t value) {
-    unsigned difference = a - value - (z.F & FlagC);
+template <class Core> inline uint16_t aluSbc16(Core& c, uint16_t a, uint16_t value) {
+    unsigned difference = a - value - (c.f & FlagC);
     auto result = static_cast<uint16_t>(difference);
-    z.F = static_cast<uint8_t>(((result >> 8) & (FlagS | Flags53)) | (result == 0 ? FlagZ : 0) |
+    c.f = static_cast<uint8_t>(((result >> 8) & (FlagS | Flags53)) | (result == 0 ? FlagZ : 0) |
                                (((a ^ value ^ difference) >> 8) & FlagH) |
                                (((a ^ value) & (a ^ difference) & 0x8000) >> 13) | FlagN |
                                ((difference >> 16) & FlagC));
@@ -115,9 +133,9 @@ inline uint16_t aluSbc16(Z80State& z, uint16_t a, uint16_t value) {
 }
 
 // DAA: the correction follows from the low and high digit of A and the incoming H, C and N.
-inline void aluDecimalAdjust(Z80State& z) {
-    unsigned a = z.A;
-    uint8_t flags = z.F;
+template <class Core> inline void aluDecimalAdjust(Core& c) {
+    unsigned a = c.a;
+    uint8_t flags = c.f;
     unsigned correction = 0;
     if ((flags & FlagH) || (a & 0x0F) > 9) correction = 0x06;
     if ((flags & FlagC) || (a & 0xF0) > 0x90) correction |= 0x60;
@@ -134,49 +152,49 @@ inline void aluDecimalAdjust(Z80State& z) {
         carry |= a < correction ? FlagC : 0;
         half = (a & 0x0F) < (correction & 0x0F) ? FlagH : 0;
     }
-    z.A = static_cast<uint8_t>(result);
-    z.F = static_cast<uint8_t>(flagsSz53p(z.A) | half | (flags & FlagN) | carry);
+    c.a = static_cast<uint8_t>(result);
+    c.f = static_cast<uint8_t>(flagsSz53p(c.a) | half | (flags & FlagN) | carry);
 }
 
 // The accumulator rotates RLCA, RRCA, RLA, RRA and CPL, SCF, CCF keep S, Z and P/V; bits 5 and 3
 // come from A (after the operation).
 inline constexpr uint8_t FlagsKeptByAccumulatorOps = FlagS | FlagZ | FlagPV;
 
-inline void accumulatorRotated(Z80State& z, uint8_t value, unsigned carry) {
-    z.A = value;
-    z.F = static_cast<uint8_t>((z.F & FlagsKeptByAccumulatorOps) | (value & Flags53) | carry);
+template <class Core> inline void accumulatorRotated(Core& c, uint8_t value, unsigned carry) {
+    c.a = value;
+    c.f = static_cast<uint8_t>((c.f & FlagsKeptByAccumulatorOps) | (value & Flags53) | carry);
 }
 
 // Bits 5-3 of 07-3F: RLCA RRCA RLA RRA DAA CPL SCF CCF.
-template <int Operation> inline void accumulatorOp(Z80State& z) {
-    unsigned a = z.A;
-    unsigned carryIn = z.F & FlagC;
+template <int Operation, class Core> inline void accumulatorOp(Core& c) {
+    unsigned a = c.a;
+    unsigned carryIn = c.f & FlagC;
     if constexpr (Operation == 0)
-        accumulatorRotated(z, static_cast<uint8_t>(a << 1 | a >> 7), a >> 7);
+        accumulatorRotated(c, static_cast<uint8_t>(a << 1 | a >> 7), a >> 7);
     else if constexpr (Operation == 1)
-        accumulatorRotated(z, static_cast<uint8_t>(a >> 1 | a << 7), a & 1);
+        accumulatorRotated(c, static_cast<uint8_t>(a >> 1 | a << 7), a & 1);
     else if constexpr (Operation == 2)
-        accumulatorRotated(z, static_cast<uint8_t>(a << 1 | carryIn), a >> 7);
+        accumulatorRotated(c, static_cast<uint8_t>(a << 1 | carryIn), a >> 7);
     else if constexpr (Operation == 3)
-        accumulatorRotated(z, static_cast<uint8_t>(a >> 1 | carryIn << 7), a & 1);
+        accumulatorRotated(c, static_cast<uint8_t>(a >> 1 | carryIn << 7), a & 1);
     else if constexpr (Operation == 4)
-        aluDecimalAdjust(z);
+        aluDecimalAdjust(c);
     else if constexpr (Operation == 5) {
-        z.A = static_cast<uint8_t>(~a);
-        z.F = static_cast<uint8_t>((z.F & (FlagsKeptByAccumulatorOps | FlagC)) | (z.A & Flags53) |
+        c.a = static_cast<uint8_t>(~a);
+        c.f = static_cast<uint8_t>((c.f & (FlagsKeptByAccumulatorOps | FlagC)) | (c.a & Flags53) |
                                    FlagH | FlagN);
     } else if constexpr (Operation == 6)
-        z.F = static_cast<uint8_t>((z.F & FlagsKeptByAccumulatorOps) | (a & Flags53) | FlagC);
+        c.f = static_cast<uint8_t>((c.f & FlagsKeptByAccumulatorOps) | (a & Flags53) | FlagC);
     else
-        z.F = static_cast<uint8_t>((z.F & FlagsKeptByAccumulatorOps) | (a & Flags53) |
+        c.f = static_cast<uint8_t>((c.f & FlagsKeptByAccumulatorOps) | (a & Flags53) |
                                    (carryIn ? FlagH : 0) | (carryIn ^ FlagC));
 }
 
 // CB shifts, kinds 0-7 of bits 5-3: RLC RRC RL RR SLA SRA SLL SRL. S, Z, 5, 3 and parity from
 // the result, H = N = 0, C the bit shifted out. SLL shifts a 1 into bit 0.
-template <int Kind> inline uint8_t shift(Z80State& z, uint8_t value) {
+template <int Kind, class Core> inline uint8_t shift(Core& c, uint8_t value) {
     unsigned v = value;
-    unsigned carryIn = z.F & FlagC;
+    unsigned carryIn = c.f & FlagC;
     unsigned result;
     unsigned carry;
     if constexpr (Kind == 0)
@@ -196,14 +214,14 @@ template <int Kind> inline uint8_t shift(Z80State& z, uint8_t value) {
     else
         result = v >> 1, carry = v & 1;
     auto byte = static_cast<uint8_t>(result);
-    z.F = static_cast<uint8_t>(flagsSz53p(byte) | carry);
+    c.f = static_cast<uint8_t>(flagsSz53p(byte) | carry);
     return byte;
 }
 
 // BIT b,v: Z and P/V set when the bit is 0, S always 0, bits 5 and 3 from v, H = 1.
-inline void bitTest(Z80State& z, int bit, uint8_t value) {
+template <class Core> inline void bitTest(Core& c, int bit, uint8_t value) {
     uint8_t zero = (value >> bit) & 1 ? 0 : FlagZ | FlagPV;
-    z.F = static_cast<uint8_t>((z.F & FlagC) | (value & Flags53) | FlagH | zero);
+    c.f = static_cast<uint8_t>((c.f & FlagC) | (value & Flags53) | FlagH | zero);
 }
 
 } // namespace tavelin

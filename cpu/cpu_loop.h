@@ -3,6 +3,7 @@
 #include "cpu/interrupts.h"
 #include "cpu/page_main.h"
 #include "cpu/z80_bus.h"
+#include "cpu/z80_core.h"
 #include "cpu/z80_state.h"
 
 namespace tavelin {
@@ -17,45 +18,46 @@ namespace loop {
 // What the loop does after an instruction while a signal is pending. Returns true when the
 // loop must end. A quit ends it with the registers as they are; a reset clears them and resets
 // the machine; an interrupt request waits one more instruction after EI, DI and a prefix byte.
-template <class Bus> bool handleSignals(Bus& b) {
-    Signals& signals = b.signals();
+template <class Core> bool handleSignals(Core& c) {
+    Signals& signals = c.signals();
     if (signals.pending & SignalQuit) return true;
     if (signals.pending & SignalReset) {
         signals.pending = static_cast<uint8_t>(signals.pending & ~SignalReset);
-        cpuReset(b.z80());
-        b.reset();
+        cpuReset(c.z);
+        c.load();
+        c.bus.reset();
         return false;
     }
-    if ((signals.pending & SignalInterrupt) && !b.z80().interruptHold) acceptInterrupt(b);
+    if ((signals.pending & SignalInterrupt) && !c.z.interruptHold) acceptInterrupt(c);
     return false;
 }
 
-// A pass with IX or IY selected. The fast loop runs it out of line, with the bus copied, since
+// A pass with IX or IY selected. The fast loop runs it out of line on the register file, since
 // prefixed instructions are rare.
-template <class Bus> inline void executeIndexedPass(Bus& b) {
-    Z80State& z = b.z80();
+template <class Core> inline void executeIndexedPass(Core& c) {
+    Z80State& z = c.z;
     IndexSelect index = z.indexSelect;
     z.indexSelect = IndexSelect::HL;
     z.interruptHold = false;
-    uint16_t pc = z.PC;
-    uint8_t opcode = b.read(pc++);
-    ++z.RefreshCounter;
+    uint8_t opcode = c.fetchByte();
+    c.countFetch();
     if (index == IndexSelect::IX)
-        executeMainPage<IndexSelect::IX>(b, opcode, pc);
+        executeMainPage<IndexSelect::IX>(c, opcode);
     else
-        executeMainPage<IndexSelect::IY>(b, opcode, pc);
-    z.PC = pc;
+        executeMainPage<IndexSelect::IY>(c, opcode);
 }
 
-template <class Bus> [[gnu::noinline]] void executeIndexedPassOutOfLine(Bus b) {
-    executeIndexedPass(b);
+template <Z80Bus Bus> [[gnu::noinline]] void executeIndexedPassOutOfLine(Bus bus) {
+    Z80Core<Bus> c(bus);
+    executeIndexedPass(c);
+    c.publish();
 }
 
 // True when the pass just run ended the slice: its T-states went past the threshold, or a HALT
 // ran the scheduler, which cleared them (every instruction costs at least 4). One unsigned
 // compare covers both.
-inline bool sliceEnded(const Z80State& z) {
-    return z.sliceTStates - 1u >= SliceThreshold;
+inline bool sliceEnded(TStates t) {
+    return t - 1u >= SliceThreshold;
 }
 
 } // namespace loop
@@ -64,52 +66,45 @@ inline bool sliceEnded(const Z80State& z) {
 // own), then the signals. Returns false when the loop must end. This is the reference step for
 // tests; cpuRunSlice runs the same passes faster.
 template <Z80Bus Bus> bool cpuStep(Bus& b) {
-    Z80State& z = b.z80();
-    if (z.sliceTStates > SliceThreshold) b.endSlice();
+    if (b.z80().sliceTStates > SliceThreshold) b.endSlice();
+    Z80Core<Bus> c(b);
+    Z80State& z = c.z;
     if (z.indexSelect != IndexSelect::HL) {
-        loop::executeIndexedPass(b);
+        loop::executeIndexedPass(c);
     } else {
         z.interruptHold = false;
-        uint16_t pc = z.PC;
-        uint8_t opcode = b.read(pc++);
-        ++z.RefreshCounter;
-        executeMainPage<IndexSelect::HL>(b, opcode, pc);
-        z.PC = pc;
+        uint8_t opcode = c.fetchByte();
+        c.countFetch();
+        executeMainPage<IndexSelect::HL>(c, opcode);
     }
-    if (b.signals().pending) return !loop::handleSignals(b);
-    return true;
+    bool ends = c.signals().pending && loop::handleSignals(c);
+    c.publish();
+    return !ends;
 }
 
 // Passes of the loop until the slice is over (the next pass would call the scheduler), a HALT
 // has run the scheduler, or a reset has cleared the slice. Returns false when the loop must
 // end.
 //
-// Threaded dispatch: every unprefixed handler ends with its own copy of the signal test and the
+// Threaded dispatch: every unprefixed handler ends with its own copy of the end test and the
 // next fetch and dispatch, so the host's branch predictor sees one dispatch jump per opcode,
-// that is, which instruction ran before. The program counter travels in the local pc and is
-// written back to the register file before anything outside the processor can look at it.
+// that is, which instruction ran before. The end test is one sign test, whether the count has
+// gone past the core's limit: the core sets the limit to 0 whenever anything outside the
+// processor has run, and the slow path after the instruction looks at the signals and the
+// slice.
 #define TAVELIN_HANDLER_ADDRESS(n) &&handler_##n,
 #define TAVELIN_FETCH_UNPREFIXED                                                                   \
-    opcode = b.read(pc++);                                                                         \
-    ++z.RefreshCounter;                                                                            \
+    opcode = c.fetchByte();                                                                        \
+    c.countFetch();                                                                                \
     goto* handlers[opcode];
-#define TAVELIN_FETCH_AND_DISPATCH                                                                 \
-    if (z.indexSelect != IndexSelect::HL) [[unlikely]]                                             \
-        goto indexed;                                                                              \
-    z.interruptHold = false;                                                                       \
-    TAVELIN_FETCH_UNPREFIXED
-#define TAVELIN_SLICE_END_TEST                                                                     \
-    if (b.signals().pending) [[unlikely]]                                                          \
-        goto signalled;                                                                            \
-    if (loop::sliceEnded(z)) [[unlikely]] {                                                        \
-        z.PC = pc;                                                                                 \
-        return true;                                                                               \
-    }
 // Only DD and FD select an index register, and only they, EI and DI set interruptHold: after
-// every other unprefixed instruction both are still as the fetch left them.
+// every other unprefixed instruction both are still as the fetch left them. HALT has run the
+// scheduler.
 #define TAVELIN_THREADED_HANDLER(n)                                                                \
-    handler_##n : executeMainOpcode<IndexSelect::HL, n>(b, pc);                                    \
-    TAVELIN_SLICE_END_TEST                                                                         \
+    handler_##n : executeMainOpcode<IndexSelect::HL, n>(c);                                        \
+    if constexpr (n == 0x76) goto passEnded;                                                       \
+    if (c.pastLimit()) [[unlikely]]                                                                \
+        goto passEnded;                                                                            \
     if constexpr (n == 0xDD || n == 0xFD) goto indexed;                                            \
     if constexpr (n == 0xF3 || n == 0xFB) z.interruptHold = false;                                 \
     TAVELIN_FETCH_UNPREFIXED
@@ -118,31 +113,34 @@ template <Z80Bus Bus>
 [[gnu::flatten, gnu::optimize("no-crossjumping", "no-tree-slp-vectorize")]] bool
 cpuRunSlice(Bus b) {
     static void* const handlers[256] = {TAVELIN_CASES_256(TAVELIN_HANDLER_ADDRESS)};
-    Z80State& z = b.z80();
-    if (z.sliceTStates > SliceThreshold) b.endSlice();
-    uint16_t pc;
+    if (b.z80().sliceTStates > SliceThreshold) b.endSlice();
+    Z80Core<Bus> c(b);
+    Z80State& z = c.z;
     uint8_t opcode;
-    goto fetch;
+    goto nextPass;
     TAVELIN_CASES_256(TAVELIN_THREADED_HANDLER)
 indexed:
-    z.PC = pc;
-    loop::executeIndexedPassOutOfLine(b);
-    pc = z.PC;
-    TAVELIN_SLICE_END_TEST
-    TAVELIN_FETCH_AND_DISPATCH
-signalled:
-    z.PC = pc;
-    if (loop::handleSignals(b)) return false;
-    if (loop::sliceEnded(z)) return true;
-fetch:
-    pc = z.PC;
-    TAVELIN_FETCH_AND_DISPATCH
+    c.publish();
+    loop::executeIndexedPassOutOfLine(c.bus);
+    c.load();
+passEnded:
+    if (c.signals().pending && loop::handleSignals(c)) {
+        c.publish();
+        return false;
+    }
+    if (loop::sliceEnded(c.t())) {
+        c.publish();
+        return true;
+    }
+nextPass:
+    c.setLimit(c.signals().pending ? 0 : SliceThreshold);
+    if (z.indexSelect != IndexSelect::HL) goto indexed;
+    z.interruptHold = false;
+    TAVELIN_FETCH_UNPREFIXED
 }
 
 #undef TAVELIN_THREADED_HANDLER
-#undef TAVELIN_SLICE_END_TEST
 #undef TAVELIN_FETCH_UNPREFIXED
-#undef TAVELIN_FETCH_AND_DISPATCH
 #undef TAVELIN_HANDLER_ADDRESS
 
 // The processor loop: clears the register file, starts at pc with the stack at sp, and runs

@@ -29,14 +29,28 @@ inline constexpr std::array<uint8_t, 256> ParityTable = [] {
     return table;
 }();
 
+// Entry n: S, Z and bits 5 and 3 of the result byte n; with parity as well.
+inline constexpr std::array<uint8_t, 256> Sz53Table = [] {
+    std::array<uint8_t, 256> table{};
+    for (int n = 0; n < 256; ++n)
+        table[n] = static_cast<uint8_t>((n & (FlagS | Flags53)) | (n == 0 ? FlagZ : 0));
+    return table;
+}();
+
+inline constexpr std::array<uint8_t, 256> Sz53pTable = [] {
+    std::array<uint8_t, 256> table{};
+    for (int n = 0; n < 256; ++n) table[n] = Sz53Table[n] | ParityTable[n];
+    return table;
+}();
+
 // S, Z and bits 5 and 3 of a result byte.
 inline uint8_t flagsSz53(uint8_t value) {
-    return static_cast<uint8_t>((value & (FlagS | Flags53)) | (value == 0 ? FlagZ : 0));
+    return Sz53Table[value];
 }
 
 // S, Z, bits 5 and 3 and parity of a result byte.
 inline uint8_t flagsSz53p(uint8_t value) {
-    return static_cast<uint8_t>(flagsSz53(value) | ParityTable[value]);
+    return Sz53pTable[value];
 }
 
 } // namespace tavelin

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cpu/flags.h"
-#include "cpu/z80_bus.h"
 #include "cpu/z80_state.h"
 
 #include <cstdint>
@@ -22,8 +21,9 @@ template <IndexSelect X> inline uint16_t& indexPair(Z80State& z) {
 }
 
 // Register field 0-5 and 7: B C D E H L A (6 is the memory operand, see memoryOperand).
-template <IndexSelect X, int Field> inline uint8_t& reg8(Z80State& z) {
+template <IndexSelect X, int Field, class Core> inline uint8_t& reg8(Core& c) {
     static_assert(Field >= 0 && Field <= 7 && Field != 6);
+    Z80State& z = c.z;
     if constexpr (Field == 0)
         return z.B;
     else if constexpr (Field == 1)
@@ -45,70 +45,63 @@ template <IndexSelect X, int Field> inline uint8_t& reg8(Z80State& z) {
     else if constexpr (Field == 5)
         return z.IYL;
     else
-        return z.A;
+        return c.a;
 }
 
 // Pair field of bits 5-4: BC DE HL SP.
-template <IndexSelect X, int Field> inline uint16_t& pairWithSp(Z80State& z) {
+template <IndexSelect X, int Field, class Core> inline uint16_t& pairWithSp(Core& c) {
     if constexpr (Field == 0)
-        return z.BC;
+        return c.z.BC;
     else if constexpr (Field == 1)
-        return z.DE;
+        return c.z.DE;
     else if constexpr (Field == 2)
-        return indexPair<X>(z);
+        return indexPair<X>(c.z);
     else
-        return z.SP;
+        return c.sp;
 }
 
 // Pair field of PUSH and POP: BC DE HL AF.
-template <IndexSelect X, int Field> inline uint16_t& pairWithAf(Z80State& z) {
+template <IndexSelect X, int Field, class Core> inline uint16_t pairWithAf(Core& c) {
     if constexpr (Field == 3)
-        return z.AF;
+        return c.af();
     else
-        return pairWithSp<X, Field>(z);
+        return pairWithSp<X, Field>(c);
+}
+
+template <IndexSelect X, int Field, class Core> inline void setPairWithAf(Core& c, uint16_t value) {
+    if constexpr (Field == 3)
+        c.setAf(value);
+    else
+        pairWithSp<X, Field>(c) = value;
 }
 
 // Conditions of bits 5-3: NZ Z NC C PO PE P M.
-template <int Condition> inline bool condition(const Z80State& z) {
+template <int Condition, class Core> inline bool condition(const Core& c) {
     constexpr uint8_t Mask = Condition < 2   ? FlagZ
                              : Condition < 4 ? FlagC
                              : Condition < 6 ? FlagPV
                                              : FlagS;
-    bool set = z.F & Mask;
+    bool set = c.f & Mask;
     return Condition & 1 ? set : !set;
-}
-
-// Operand bytes at the program counter pc, which advances past them.
-template <class Bus> inline uint8_t fetchByte(Bus& b, uint16_t& pc) {
-    return b.read(pc++);
-}
-
-template <class Bus> inline uint16_t fetchWord(Bus& b, uint16_t& pc) {
-    uint16_t word = b.read16(pc);
-    pc += 2;
-    return word;
 }
 
 // The address of the (HL) position: HL itself, or IX or IY plus the signed displacement that
 // follows the opcode.
-template <IndexSelect X, class Bus> inline uint16_t memoryOperand(Bus& b, uint16_t& pc) {
-    Z80State& z = b.z80();
+template <IndexSelect X, class Core> inline uint16_t memoryOperand(Core& c) {
     if constexpr (X == IndexSelect::HL)
-        return z.HL;
+        return c.z.HL;
     else
-        return static_cast<uint16_t>(indexPair<X>(z) + static_cast<int8_t>(fetchByte(b, pc)));
+        return static_cast<uint16_t>(indexPair<X>(c.z) + static_cast<int8_t>(c.fetchByte()));
 }
 
-template <class Bus> inline void push(Bus& b, uint16_t value) {
-    Z80State& z = b.z80();
-    z.SP -= 2;
-    b.write16(z.SP, value);
+template <class Core> inline void push(Core& c, uint16_t value) {
+    c.sp -= 2;
+    c.write16(c.sp, value);
 }
 
-template <class Bus> inline uint16_t pop(Bus& b) {
-    Z80State& z = b.z80();
-    uint16_t value = b.read16(z.SP);
-    z.SP += 2;
+template <class Core> inline uint16_t pop(Core& c) {
+    uint16_t value = c.read16(c.sp);
+    c.sp += 2;
     return value;
 }
 

@@ -18,54 +18,54 @@ namespace tavelin {
 
 namespace cb {
 
-template <int Group, int Y> inline uint8_t operate(Z80State& z, uint8_t value) {
+template <int Group, int Y, class Core> inline uint8_t operate(Core& c, uint8_t value) {
     if constexpr (Group == 0)
-        return shift<Y>(z, value);
+        return shift<Y>(c, value);
     else if constexpr (Group == 2)
         return static_cast<uint8_t>(value & ~(1 << Y));
     else
         return static_cast<uint8_t>(value | 1 << Y);
 }
 
-template <int Opcode, class Bus> inline void execute(Bus& b) {
-    Z80State& z = b.z80();
+template <int Opcode, class Core> inline void execute(Core& c) {
     constexpr int Group = Opcode >> 6;
     constexpr int Y = (Opcode >> 3) & 7;
     constexpr int Z = Opcode & 7;
     if constexpr (Z == 6) {
-        z.sliceTStates += Group == 1 ? 12 : 15;
-        uint16_t address = z.HL;
-        uint8_t value = b.read(address);
+        c.addTStates(Group == 1 ? 12 : 15);
+        uint16_t address = c.z.HL;
+        uint8_t value = c.read(address);
         if constexpr (Group == 1)
-            bitTest(z, Y, value);
+            bitTest(c, Y, value);
         else
-            b.write(address, operate<Group, Y>(z, value));
+            c.write(address, operate<Group, Y>(c, value));
     } else {
-        z.sliceTStates += 8;
-        uint8_t& r = reg8<IndexSelect::HL, Z>(z);
+        c.addTStates(8);
+        uint8_t& r = reg8<IndexSelect::HL, Z>(c);
         if constexpr (Group == 1)
-            bitTest(z, Y, r);
+            bitTest(c, Y, r);
         else
-            r = operate<Group, Y>(z, r);
+            r = operate<Group, Y>(c, r);
     }
 }
 
 // The shift of kind 0-7 chosen at run time, for the indexed forms.
-inline uint8_t shiftOfKind(Z80State& z, int kind, uint8_t value) {
+template <class Core> inline uint8_t shiftOfKind(Core& c, int kind, uint8_t value) {
     switch (kind) {
-    case 0: return shift<0>(z, value);
-    case 1: return shift<1>(z, value);
-    case 2: return shift<2>(z, value);
-    case 3: return shift<3>(z, value);
-    case 4: return shift<4>(z, value);
-    case 5: return shift<5>(z, value);
-    case 6: return shift<6>(z, value);
-    default: return shift<7>(z, value);
+    case 0: return shift<0>(c, value);
+    case 1: return shift<1>(c, value);
+    case 2: return shift<2>(c, value);
+    case 3: return shift<3>(c, value);
+    case 4: return shift<4>(c, value);
+    case 5: return shift<5>(c, value);
+    case 6: return shift<6>(c, value);
+    default: return shift<7>(c, value);
     }
 }
 
 // Register field 0-5 and 7 of an indexed CB operation: the real B C D E H L A.
-inline uint8_t& registerOfField(Z80State& z, int field) {
+template <class Core> inline uint8_t& registerOfField(Core& c, int field) {
+    Z80State& z = c.z;
     switch (field) {
     case 0: return z.B;
     case 1: return z.C;
@@ -73,19 +73,18 @@ inline uint8_t& registerOfField(Z80State& z, int field) {
     case 3: return z.E;
     case 4: return z.H;
     case 5: return z.L;
-    default: return z.A;
+    default: return c.a;
     }
 }
 
 } // namespace cb
 
 #define TAVELIN_CB_CASE(n)                                                                         \
-    case n: cb::execute<n>(b); break;
+    case n: cb::execute<n>(c); break;
 
-template <class Bus> void executeCbPage(Bus& b) {
-    Z80State& z = b.z80();
-    uint8_t opcode = fetchByte(b, z.PC);
-    ++z.RefreshCounter;
+template <class Core> void executeCbPage(Core& c) {
+    uint8_t opcode = c.fetchByte();
+    c.countFetch();
     switch (opcode) { TAVELIN_CASES_256(TAVELIN_CB_CASE) }
 }
 
@@ -95,25 +94,23 @@ template <class Bus> void executeCbPage(Bus& b) {
 // fetch. The operand is always (IX+d): shifts, RES and SET cost 23 with the prefix and write
 // back, BIT costs 20. With bits 2-0 other than 6 the result (for BIT the tested byte) is also
 // copied into that register.
-template <class Bus> void executeIndexedCbPage(Bus& b, uint16_t base) {
-    Z80State& z = b.z80();
-    auto displacement = static_cast<int8_t>(b.read(z.PC));
-    uint8_t opcode = b.read(static_cast<uint16_t>(z.PC + 1));
-    z.PC += 2;
+template <class Core> void executeIndexedCbPage(Core& c, uint16_t base) {
+    auto displacement = static_cast<int8_t>(c.fetchByte());
+    uint8_t opcode = c.fetchByte();
     int group = opcode >> 6;
     int y = (opcode >> 3) & 7;
     int field = opcode & 7;
-    z.sliceTStates += group == 1 ? 16 : 19;
+    c.addTStates(group == 1 ? 16 : 19);
     auto address = static_cast<uint16_t>(base + displacement);
-    uint8_t value = b.read(address);
+    uint8_t value = c.read(address);
     switch (group) {
-    case 0: value = cb::shiftOfKind(z, y, value); break;
-    case 1: bitTest(z, y, value); break;
+    case 0: value = cb::shiftOfKind(c, y, value); break;
+    case 1: bitTest(c, y, value); break;
     case 2: value = static_cast<uint8_t>(value & ~(1 << y)); break;
     default: value = static_cast<uint8_t>(value | 1 << y); break;
     }
-    if (group != 1) b.write(address, value);
-    if (field != 6) cb::registerOfField(z, field) = value;
+    if (group != 1) c.write(address, value);
+    if (field != 6) cb::registerOfField(c, field) = value;
 }
 
 } // namespace tavelin

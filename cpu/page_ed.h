@@ -28,101 +28,98 @@ namespace tavelin {
 namespace ed {
 
 // S, Z, 5, 3 from A, H = N = 0, P/V = IFF2, C kept: LD A,I and LD A,R.
-inline void loadedFromSpecialRegister(Z80State& z, uint8_t value) {
-    z.A = value;
-    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(value) | (z.IFF2 ? FlagPV : 0));
+template <class Core> inline void loadedFromSpecialRegister(Core& c, uint8_t value) {
+    c.a = value;
+    c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53(value) | (c.z.IFF2 ? FlagPV : 0));
 }
 
 // RRD and RLD: S, Z, 5, 3 and parity from A, H = N = 0, C kept.
-template <class Bus> void digitsRotated(Bus& b, uint8_t memoryByte, uint8_t lowDigitOfA) {
-    Z80State& z = b.z80();
-    b.write(z.HL, memoryByte);
-    z.A = static_cast<uint8_t>((z.A & 0xF0) | lowDigitOfA);
-    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53p(z.A));
+template <class Core> void digitsRotated(Core& c, uint8_t memoryByte, uint8_t lowDigitOfA) {
+    c.write(c.z.HL, memoryByte);
+    c.a = static_cast<uint8_t>((c.a & 0xF0) | lowDigitOfA);
+    c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53p(c.a));
 }
 
 // Block instructions: Step +1 for the I forms, -1 for the D forms. A repeating form that goes
 // on sets PC back to its ED byte and costs 21, so every iteration is a pass of the loop.
-inline void repeatBlock(Z80State& z) {
-    z.PC -= 2;
+template <class Core> inline void repeatBlock(Core& c) {
+    c.pc -= 2;
 }
 
 // LDI LDD LDIR LDDR: S, Z, C kept, 5 and 3 from the byte moved, H = N = 0, P/V = (BC != 0).
-template <int Step, bool Repeat, class Bus> void blockLoad(Bus& b) {
-    Z80State& z = b.z80();
+template <int Step, bool Repeat, class Core> void blockLoad(Core& c) {
+    Z80State& z = c.z;
     bool repeats = Repeat && z.BC != 1;
-    z.sliceTStates += repeats ? 21 : 16;
-    uint8_t value = b.read(z.HL);
-    b.write(z.DE, value);
+    c.addTStates(repeats ? 21 : 16);
+    uint8_t value = c.read(z.HL);
+    c.write(z.DE, value);
     z.HL += Step;
     z.DE += Step;
     --z.BC;
-    z.F = static_cast<uint8_t>((z.F & (FlagS | FlagZ | FlagC)) | (value & Flags53) |
+    c.f = static_cast<uint8_t>((c.f & (FlagS | FlagZ | FlagC)) | (value & Flags53) |
                                (z.BC != 0 ? FlagPV : 0));
-    if (repeats) repeatBlock(z);
+    if (repeats) repeatBlock(c);
 }
 
 // CPI CPD CPIR CPDR: S, Z, 5, 3 from A - byte, H = borrow from bit 4, P/V = (BC != 0), N = 1,
 // C kept. The repeating forms stop at a match or when BC runs out.
-template <int Step, bool Repeat, class Bus> void blockCompare(Bus& b) {
-    Z80State& z = b.z80();
-    z.sliceTStates += 16;
-    uint8_t value = b.read(z.HL);
-    auto difference = static_cast<uint8_t>(z.A - value);
+template <int Step, bool Repeat, class Core> void blockCompare(Core& c) {
+    Z80State& z = c.z;
+    c.addTStates(16);
+    uint8_t value = c.read(z.HL);
+    auto difference = static_cast<uint8_t>(c.a - value);
     z.HL += Step;
     --z.BC;
-    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(difference) |
-                               ((z.A & 0x0F) < (value & 0x0F) ? FlagH : 0) |
+    c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53(difference) |
+                               ((c.a & 0x0F) < (value & 0x0F) ? FlagH : 0) |
                                (z.BC != 0 ? FlagPV : 0) | FlagN);
     if (Repeat && z.BC != 0 && difference != 0) {
-        z.sliceTStates += 5;
-        repeatBlock(z);
+        c.addTStates(5);
+        repeatBlock(c);
     }
 }
 
 // INI IND INIR INDR: B counts down first and is the port's high byte. S, 5, 3 from B,
 // Z = (B = 0), H = C = 0, N = 1, P/V = bit 2 of parity(B) XOR C (IND: XOR 4 as well).
-template <int Step, bool Repeat, class Bus> void blockInput(Bus& b) {
-    Z80State& z = b.z80();
+template <int Step, bool Repeat, class Core> void blockInput(Core& c) {
+    Z80State& z = c.z;
     --z.B;
     bool repeats = Repeat && z.B != 0;
-    z.sliceTStates += repeats ? 21 : 16;
-    uint16_t result = b.in(z.C, z.B);
-    z.sliceTStates += result >> 8;
-    b.write(z.HL, static_cast<uint8_t>(result));
+    c.addTStates(repeats ? 21 : 16);
+    uint8_t data = c.in(z.C, z.B);
+    c.write(z.HL, data);
     z.HL += Step;
     uint8_t parity = ParityTable[z.B] ^ z.C ^ (Step < 0 ? FlagPV : 0);
-    z.F = static_cast<uint8_t>(flagsSz53(z.B) | FlagN | (parity & FlagPV));
-    if (repeats) repeatBlock(z);
+    c.f = static_cast<uint8_t>(flagsSz53(z.B) | FlagN | (parity & FlagPV));
+    if (repeats) repeatBlock(c);
 }
 
 // OUTI OUTD OTIR OTDR: the byte is read, B counts down, then the output with the new B as the
 // port's high byte. S, 5, 3 from B, Z = (B = 0), H = N = 1, P/V = 0, C kept.
-template <int Step, bool Repeat, class Bus> void blockOutput(Bus& b) {
-    Z80State& z = b.z80();
+template <int Step, bool Repeat, class Core> void blockOutput(Core& c) {
+    Z80State& z = c.z;
     bool repeats = Repeat && z.B != 1;
-    z.sliceTStates += repeats ? 21 : 16;
-    uint8_t value = b.read(z.HL);
+    c.addTStates(repeats ? 21 : 16);
+    uint8_t value = c.read(z.HL);
     --z.B;
-    z.sliceTStates += b.out(z.C, z.B, value);
+    c.out(z.C, z.B, value);
     z.HL += Step;
-    z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53(z.B) | FlagH | FlagN);
-    if (repeats) repeatBlock(z);
+    c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53(z.B) | FlagH | FlagN);
+    if (repeats) repeatBlock(c);
 }
 
 // The cassette traps move whole blocks between host files and memory in no emulated time; C
 // reports a failure.
-template <class Bus> void cassetteTrap(Bus& b, int trap) {
-    Z80State& z = b.z80();
-    z.sliceTStates += 8;
-    if (b.cassetteTrap(trap))
-        z.F &= static_cast<uint8_t>(~FlagC);
+template <class Core> void cassetteTrap(Core& c, int trap) {
+    c.addTStates(8);
+    if (c.cassetteTrap(trap))
+        c.f &= static_cast<uint8_t>(~FlagC);
     else
-        z.F |= FlagC;
+        c.f |= FlagC;
 }
 
-template <int Opcode, class Bus> inline void execute(Bus& b) {
-    Z80State& z = b.z80();
+template <int Opcode, class Core> inline void execute(Core& c) {
+    Z80State& z = c.z;
     constexpr int Top = Opcode >> 6;
     constexpr int Y = (Opcode >> 3) & 7;
     constexpr int Z = Opcode & 7;
@@ -131,87 +128,84 @@ template <int Opcode, class Bus> inline void execute(Bus& b) {
     constexpr int Step = Y & 1 ? -1 : 1;
     constexpr bool Repeat = Y >= 6;
     if constexpr (Top == 1 && Z == 0) {
-        z.sliceTStates += 12;
-        uint16_t result = b.in(z.C, z.B);
-        z.sliceTStates += result >> 8;
-        auto data = static_cast<uint8_t>(result);
-        z.F = static_cast<uint8_t>((z.F & FlagC) | flagsSz53p(data));
-        if constexpr (Y != 6) reg8<IndexSelect::HL, Y>(z) = data;
+        c.addTStates(12);
+        uint8_t data = c.in(z.C, z.B);
+        c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53p(data));
+        if constexpr (Y != 6) reg8<IndexSelect::HL, Y>(c) = data;
     } else if constexpr (Top == 1 && Z == 1) {
-        z.sliceTStates += 12;
+        c.addTStates(12);
         uint8_t value = 0;
-        if constexpr (Y != 6) value = reg8<IndexSelect::HL, Y>(z);
-        z.sliceTStates += b.out(z.C, z.B, value);
+        if constexpr (Y != 6) value = reg8<IndexSelect::HL, Y>(c);
+        c.out(z.C, z.B, value);
     } else if constexpr (Top == 1 && Z == 2) {
-        z.sliceTStates += 15;
-        uint16_t operand = pairWithSp<IndexSelect::HL, P>(z);
-        z.HL = Q ? aluAdc16(z, z.HL, operand) : aluSbc16(z, z.HL, operand);
+        c.addTStates(15);
+        uint16_t operand = pairWithSp<IndexSelect::HL, P>(c);
+        z.HL = Q ? aluAdc16(c, z.HL, operand) : aluSbc16(c, z.HL, operand);
     } else if constexpr (Top == 1 && Z == 3) {
-        z.sliceTStates += 20;
-        uint16_t address = fetchWord(b, z.PC);
+        c.addTStates(20);
+        uint16_t address = c.fetchWord();
         if constexpr (Q)
-            pairWithSp<IndexSelect::HL, P>(z) = b.read16(address);
+            pairWithSp<IndexSelect::HL, P>(c) = c.read16(address);
         else
-            b.write16(address, pairWithSp<IndexSelect::HL, P>(z));
+            c.write16(address, pairWithSp<IndexSelect::HL, P>(c));
     } else if constexpr (Top == 1 && Z == 4) {
-        z.sliceTStates += 8;
-        uint8_t value = z.A;
-        z.A = 0;
-        z.A = aluSubtract(z, value, 0);
+        c.addTStates(8);
+        uint8_t value = c.a;
+        c.a = 0;
+        c.a = aluSubtract(c, value, 0);
     } else if constexpr (Top == 1 && Z == 5) {
-        z.sliceTStates += 14;
+        c.addTStates(14);
         if constexpr (Y == 0) z.IFF1 = z.IFF2;
-        z.PC = pop(b);
+        c.pc = pop(c);
     } else if constexpr (Top == 1 && Z == 6) {
-        z.sliceTStates += 8;
+        c.addTStates(8);
         z.ImCode = Y & 3;
     } else if constexpr (Top == 1 && Z == 7 && Y < 4) {
-        z.sliceTStates += 9;
+        c.addTStates(9);
         if constexpr (Y == 0)
-            z.I = z.A;
+            z.I = c.a;
         else if constexpr (Y == 1)
-            z.RefreshCounter = z.RLatch = z.A;
+            c.refresh = z.RLatch = c.a;
         else if constexpr (Y == 2)
-            loadedFromSpecialRegister(z, z.I);
+            loadedFromSpecialRegister(c, z.I);
         else
-            loadedFromSpecialRegister(z, z.RLatch = registerR(z));
+            loadedFromSpecialRegister(c, z.RLatch = c.registerR());
     } else if constexpr (Top == 1 && Z == 7 && Y < 6) {
-        z.sliceTStates += 18;
-        uint8_t m = b.read(z.HL);
+        c.addTStates(18);
+        uint8_t m = c.read(z.HL);
         if constexpr (Y == 4)
-            digitsRotated(b, static_cast<uint8_t>(z.A << 4 | m >> 4), m & 0x0F);
+            digitsRotated(c, static_cast<uint8_t>(c.a << 4 | m >> 4), m & 0x0F);
         else
-            digitsRotated(b, static_cast<uint8_t>(m << 4 | (z.A & 0x0F)), m >> 4);
+            digitsRotated(c, static_cast<uint8_t>(m << 4 | (c.a & 0x0F)), m >> 4);
     } else if constexpr (Top == 2 && Y >= 4 && Z == 0) {
-        blockLoad<Step, Repeat>(b);
+        blockLoad<Step, Repeat>(c);
     } else if constexpr (Top == 2 && Y >= 4 && Z == 1) {
-        blockCompare<Step, Repeat>(b);
+        blockCompare<Step, Repeat>(c);
     } else if constexpr (Top == 2 && Y >= 4 && Z == 2) {
-        blockInput<Step, Repeat>(b);
+        blockInput<Step, Repeat>(c);
     } else if constexpr (Top == 2 && Y >= 4 && Z == 3) {
-        blockOutput<Step, Repeat>(b);
+        blockOutput<Step, Repeat>(c);
     } else if constexpr (Opcode == 0xFA) {
-        cassetteTrap(b, 0);
+        cassetteTrap(c, 0);
     } else if constexpr (Opcode == 0xFB) {
-        cassetteTrap(b, 1);
+        cassetteTrap(c, 1);
     } else if constexpr (Opcode == 0xFC) {
-        cassetteTrap(b, 2);
+        cassetteTrap(c, 2);
     } else if constexpr (Opcode == 0xFD) {
-        cassetteTrap(b, 3);
+        cassetteTrap(c, 3);
     } else {
-        z.sliceTStates += 8;
+        c.addTStates(8);
     }
 }
 
 } // namespace ed
 
 #define TAVELIN_ED_CASE(n)                                                                         \
-    case n: ed::execute<n>(b); break;
+    case n: ed::execute<n>(c); break;
 
-template <class Bus> void executeEdPage(Bus& b) {
-    Z80State& z = b.z80();
-    uint8_t opcode = fetchByte(b, z.PC);
-    ++z.RefreshCounter;
+template <class Core> void executeEdPage(Core& c) {
+    uint8_t opcode = c.fetchByte();
+    c.countFetch();
     switch (opcode) { TAVELIN_CASES_256(TAVELIN_ED_CASE) }
 }
 

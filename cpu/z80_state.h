@@ -47,9 +47,13 @@ struct Z80State {
 };
 // clang-format on
 
-// Register R as a program sees it.
+// Register R as a program sees it: bit 7 from the latch, bits 0-6 from the refresh counter.
+inline uint8_t registerR(uint8_t latch, uint32_t refreshCounter) {
+    return static_cast<uint8_t>((latch & 0x80) | (refreshCounter & 0x7F));
+}
+
 inline uint8_t registerR(const Z80State& z) {
-    return static_cast<uint8_t>((z.RLatch & 0x80) | (z.RefreshCounter & 0x7F));
+    return registerR(z.RLatch, z.RefreshCounter);
 }
 
 } // namespace tavelin

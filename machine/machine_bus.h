@@ -10,6 +10,7 @@
 #include "video/gdg_write.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tavelin {
 
@@ -23,41 +24,65 @@ struct MachineBus {
     Z80State& z80() { return m.cpu; }
     Signals& signals() { return m.signals; }
 
-    // Every byte goes through the page of its own address.
-    uint8_t read(uint16_t address) {
-        const Page& page = m.pages[address >> 12];
-        if (static_cast<int32_t>(page.kind) & 2) [[unlikely]]
+    // Every byte goes through the page of its own address. Before an access goes to a device
+    // the bus calls hook.beforeDevice(): the processor passes its own, which brings the slice's
+    // T-state count in the register file up to date.
+    template <class Hook> uint8_t read(uint16_t address, Hook&& hook) {
+        uint32_t base = m.pages.readBase(address >> 12);
+        if (base == PageTable::NoAccess) [[unlikely]] {
+            hook.beforeDevice();
             return mappedRead(*this, address);
-        return m.memory.bytes()[page.window + (address & 0xFFF)];
-    }
-
-    void write(uint16_t address, uint8_t value) {
-        const Page& page = m.pages[address >> 12];
-        switch (page.kind) {
-        case PageKind::Ram: m.memory.bytes()[page.window + (address & 0xFFF)] = value; return;
-        case PageKind::Mapped:
-            // The video pages, the most written of the Mapped ones, go straight to the GDG.
-            if ((address & 0xC000) == 0x8000)
-                gdgWrite(m.video, address, value);
-            else
-                mappedWrite(*this, address, value);
-            return;
-        case PageKind::ReadOnly: return;
         }
+        return m.memory.bytes()[base + address];
     }
 
-    // A word reads its high byte (at address + 1, wrapping at 0xFFFF) before its low byte.
-    uint16_t read16(uint16_t address) {
-        uint8_t high = read(static_cast<uint16_t>(address + 1));
-        uint8_t low = read(address);
+    template <class Hook> void write(uint16_t address, uint8_t value, Hook&& hook) {
+        uint32_t base = m.pages.writeBase(address >> 12);
+        if (base == PageTable::NoAccess) [[unlikely]] {
+            if (m.pages[address >> 12].kind != PageKind::Mapped) return;
+            // The video pages, the most written of the Mapped ones, go straight to the GDG, which
+            // does not look at the slice's T-states.
+            if ((address & 0xC000) == 0x8000) {
+                gdgWrite(m.video, address, value);
+                return;
+            }
+            hook.beforeDevice();
+            mappedWrite(*this, address, value);
+            return;
+        }
+        m.memory.bytes()[base + address] = value;
+    }
+
+    // A word reads its high byte (at address + 1, wrapping at 0xFFFF) before its low byte. Within
+    // one plain page the order does not show, and the two bytes are read at once.
+    template <class Hook> uint16_t read16(uint16_t address, Hook&& hook) {
+        uint32_t base = m.pages.readBase(address >> 12);
+        if ((address & 0xFFF) != 0xFFF && base != PageTable::NoAccess) [[likely]] {
+            uint16_t word;
+            std::memcpy(&word, m.memory.bytes() + (base + address), 2);
+            return word;
+        }
+        uint8_t high = read(static_cast<uint16_t>(address + 1), hook);
+        uint8_t low = read(address, hook);
         return static_cast<uint16_t>(high << 8 | low);
     }
 
     // A word writes its low byte first, then the high byte at address + 1.
-    void write16(uint16_t address, uint16_t value) {
-        write(address, static_cast<uint8_t>(value));
-        write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
+    template <class Hook> void write16(uint16_t address, uint16_t value, Hook&& hook) {
+        uint32_t base = m.pages.writeBase(address >> 12);
+        if ((address & 0xFFF) != 0xFFF && base != PageTable::NoAccess) [[likely]] {
+            std::memcpy(m.memory.bytes() + (base + address), &value, 2);
+            return;
+        }
+        write(address, static_cast<uint8_t>(value), hook);
+        write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8), hook);
     }
+
+    // The same for callers outside the processor.
+    uint8_t read(uint16_t address) { return read(address, NoDeviceHook{}); }
+    void write(uint16_t address, uint8_t value) { write(address, value, NoDeviceHook{}); }
+    uint16_t read16(uint16_t address) { return read16(address, NoDeviceHook{}); }
+    void write16(uint16_t address, uint16_t value) { write16(address, value, NoDeviceHook{}); }
 
     uint16_t in(uint8_t port, uint8_t high) { return ioIn(*this, port, high); }
     uint8_t out(uint8_t port, uint8_t high, uint8_t value) {

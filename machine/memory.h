@@ -37,7 +37,7 @@ constexpr uint32_t mainRamPage(int page) {
     return MainRamOffset + static_cast<uint32_t>(page) * PageSize;
 }
 
-// What an access to a page does. The processor tests bit 1 to recognise Mapped.
+// What an access to a page does.
 enum class PageKind : int32_t {
     ReadOnly = 0, // reads the window, ignores writes
     Ram = 1,      // reads and writes the window
@@ -51,14 +51,41 @@ struct Page {
     friend bool operator==(Page, Page) = default;
 };
 
-// Sixteen 4 KB pages; entry p serves addresses p * 0x1000 to p * 0x1000 + 0xFFF.
-using PageTable = std::array<Page, PageCount>;
+// Sixteen 4 KB pages; entry p serves addresses p * 0x1000 to p * 0x1000 + 0xFFF. Entries are
+// written through set(), which also derives what the processor's accesses use: for each page a
+// read base and a write base that, added to an address in the page, give the offset of its
+// byte in the memory images (the window less the page's start address, modulo 2^32), or
+// NoAccess where the access does not touch the window (Mapped pages; writes to ReadOnly pages).
+// A default table is the power-on one: every page Ram on its own stretch of MainRam.
+class PageTable {
+public:
+    static constexpr uint32_t NoAccess = 0x80000000;
+
+    constexpr PageTable() {
+        for (int page = 0; page < PageCount; ++page) set(page, {mainRamPage(page), PageKind::Ram});
+    }
+
+    constexpr const Page& operator[](int page) const { return entries_[page]; }
+
+    constexpr void set(int page, Page entry) {
+        entries_[page] = entry;
+        uint32_t base = entry.window - static_cast<uint32_t>(page) * PageSize;
+        readBases_[page] = entry.kind == PageKind::Mapped ? NoAccess : base;
+        writeBases_[page] = entry.kind == PageKind::Ram ? base : NoAccess;
+    }
+
+    uint32_t readBase(int page) const { return readBases_[page]; }
+    uint32_t writeBase(int page) const { return writeBases_[page]; }
+
+    friend bool operator==(const PageTable&, const PageTable&) = default;
+
+private:
+    std::array<Page, PageCount> entries_{};
+    std::array<uint32_t, PageCount> readBases_{};
+    std::array<uint32_t, PageCount> writeBases_{};
+};
 
 // Before the first reset every page is Ram on its own stretch of MainRam.
-inline constexpr PageTable PowerOnPages = [] {
-    PageTable pages{};
-    for (int page = 0; page < PageCount; ++page) pages[page] = {mainRamPage(page), PageKind::Ram};
-    return pages;
-}();
+inline constexpr PageTable PowerOnPages{};
 
 } // namespace tavelin

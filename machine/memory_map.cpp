@@ -15,7 +15,7 @@ constexpr uint16_t SysDeviceFirst = 0xE000;
 constexpr uint16_t SysDeviceLast = 0xE008;
 
 void setPage(Machine& m, int page, uint32_t window, PageKind kind) {
-    m.pages[page] = {window, kind};
+    m.pages.set(page, {window, kind});
 }
 
 void ramPage(Machine& m, int page) {

@@ -70,7 +70,9 @@ void schedulerStart(MachineBus bus) {
     s.realTimeTarget = bus.links.host.clockMs();
 }
 
-void schedulerSlice(MachineBus bus) {
+// Not vectorised: a vector load of the slice's T-states together with the byte after them
+// would wait for the processor's store of the count to leave the store buffer.
+[[gnu::optimize("no-tree-slp-vectorize")]] void schedulerSlice(MachineBus bus) {
     Machine& m = bus.m;
     SchedulerState& s = m.scheduler;
     TStates t = m.cpu.sliceTStates;

@@ -176,7 +176,7 @@ TEST_F(DesktopCommandsTest, DebuggerOpensAndClosesWithItsSignal) {
 }
 
 TEST_F(DesktopCommandsTest, HaltDoesNotWaitWhileTheDebuggerIsOpen) {
-    for (int page = 0; page < PageCount; ++page) m.pages[page] = PowerOnPages[page];
+    m.pages = PowerOnPages;
     m.memory.MainRam[0x2000] = 0x76; // HALT
     cpu.PC = 0x2000;
     machineStep(bus());

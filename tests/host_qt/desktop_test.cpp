@@ -339,7 +339,7 @@ TEST_F(DesktopTest, StatusDialogShowsTheMachineAndBeepsOnlyAtOk) {
     machine->video.gdg.displayMode = 6;
     machine->video.gdg.writeFormat = 0xA3;
     machine->video.gdg.readFormat = 0x80;
-    machine->pages[0x8].kind = PageKind::Mapped;
+    machine->pages.set(0x8, {machine->pages[0x8].window, PageKind::Mapped});
     machine->cpu.ImCode = 2;
     machine->cpu.I = 0x12;
     machine->pio.a.vector = 0x34;

@@ -28,7 +28,7 @@ TEST_F(PageTableTest, ClearsAllImagesAsOneBlock) {
     memory.MonitorRom[0] = 1;
     memory.UpperRom[8191] = 2;
     memory.TextVram[100] = 3;
-    m.pages[0] = {MonitorRomOffset, PageKind::ReadOnly};
+    m.pages.set(0, {MonitorRomOffset, PageKind::ReadOnly});
     machinePowerOn(m);
     EXPECT_EQ(memory.MonitorRom[0], 0);
     EXPECT_EQ(memory.UpperRom[8191], 0);
@@ -51,7 +51,7 @@ TEST_F(PageTableTest, WordsAreLittleEndianAndWrapAtTheTop) {
 TEST_F(PageTableTest, EachByteOfAWordUsesItsOwnPage) {
     // A word at the last offset of page 0 has its high byte in page 1.
     memory.MonitorRom[0xFFF] = 0x77;
-    m.pages[0] = {MonitorRomOffset, PageKind::ReadOnly};
+    m.pages.set(0, {MonitorRomOffset, PageKind::ReadOnly});
     memWrite16(0x0FFF, 0xABCD);
     EXPECT_EQ(memory.MonitorRom[0xFFF], 0x77); // the low byte is lost in the ReadOnly page
     EXPECT_EQ(memory.MainRam[0x1000], 0xAB);   // the high byte lands in the Ram page
@@ -63,9 +63,21 @@ TEST_F(PageTableTest, EachByteOfAWordUsesItsOwnPage) {
     EXPECT_EQ(memory.MonitorRom[0], 0x00);
 }
 
+// A word in a Mapped page goes to the devices byte by byte, never to the window: at E007 its low
+// byte is the 8253 control word and its high byte E008, the sound gate and status.
+TEST_F(PageTableTest, WordsInAMappedPageGoToTheDevices) {
+    m.pages.set(0xE, {UpperRomOffset, PageKind::Mapped});
+    memWrite16(0xE007, 0x0134);
+    EXPECT_EQ(m.pit.control, 0x34);
+    EXPECT_EQ(m.toneGate, 1);
+    EXPECT_EQ(memory.UpperRom[7], 0x00);
+    EXPECT_EQ(memory.UpperRom[8], 0x00);
+    EXPECT_EQ(memRead16(0xE007), 0x7E34);
+}
+
 TEST_F(PageTableTest, ReadOnlyPagesIgnoreWrites) {
     memory.UpperRom[4096 + 5] = 0x99;
-    m.pages[15] = {UpperRomOffset + PageSize, PageKind::ReadOnly};
+    m.pages.set(15, {UpperRomOffset + PageSize, PageKind::ReadOnly});
     memWrite(0xF005, 0x11);
     EXPECT_EQ(memRead(0xF005), 0x99);
     EXPECT_EQ(memory.MainRam[0xF005], 0x00);

@@ -619,7 +619,6 @@ TEST(Benchmarks, AMissingDataFileFailsTheProgram) {
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("zexdoc.com not found in " + empty.path().string()), std::string::npos)
         << r.output;
-    EXPECT_NE(r.output.find("a benchmark could not run"), std::string::npos) << r.output;
 }
 
 } // namespace

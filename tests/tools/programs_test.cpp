@@ -202,6 +202,28 @@ TEST_F(DiskImageRun, TheRamDiskAndTheQuickDiskAreWrittenBackWhenChanged) {
     EXPECT_EQ(readBytes(floppy()), original);
 }
 
+// The documented-flags exerciser as the machine's ROM images (tests/programs/zexdoc_boot.asm):
+// the machine boots through its reset, copies the exerciser into RAM and runs it, printing its
+// text to the printer file. Its first test ends after 2.26 G T-states, about 611 emulated
+// seconds; by 640 the second has printed its name.
+TEST(TavelinHeadless, RunsTheExerciserFromItsRomsAndPrintsItsFirstResult) {
+    std::string pattern = std::filesystem::temp_directory_path() / "tavelin-tools-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    std::filesystem::path directory = name.data();
+    std::filesystem::copy(ZEXDOC_ROM_FOLDER, directory / "rom");
+
+    Result r = run("cd '" + directory.string() + "' && " HEADLESS_PATH " --run-ms 640000");
+    EXPECT_EQ(r.exitCode, 0);
+    std::ifstream file(directory / "rom" / "PRNfile.bin", std::ios::binary);
+    std::string printed{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(printed, "Z80 instruction exerciser\n\r"
+                       "<adc,sbc> hl,<bc,de,hl,sp>....  OK\n\r"
+                       "add hl,<bc,de,hl,sp>..........");
+    std::filesystem::remove_all(directory);
+}
+
 #ifdef DESKTOP_PATH
 TEST(Tavelin, WithoutADisplaySaysSoAndExitsWithTwo) {
     Result r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " DESKTOP_PATH " 2>&1");
