@@ -16,11 +16,7 @@ void notRegular(mode_t mode) {
 }
 
 int streamFlags(const char* mode) {
-    switch (mode[0]) {
-    case 'w': return O_WRONLY | O_CREAT | O_TRUNC;
-    case 'a': return O_WRONLY | O_CREAT | O_APPEND;
-    default: return O_RDONLY;
-    }
+    return mode[0] == 'a' ? O_WRONLY | O_CREAT | O_APPEND : O_RDONLY;
 }
 
 } // namespace

@@ -15,8 +15,8 @@ namespace tavelin {
 // FIFO's other end. The descriptor (blocking, closed on exec), or -1.
 int openRegularFileDescriptor(const std::filesystem::path& path, int flags, int mode = 0666);
 
-// The same for the C library's streams; mode is "rb", "wb" or "ab". Nothing (nullptr) when the
-// path is missing or no regular file.
+// The same for the C library's streams: mode "rb" reads, "ab" appends (creating the file when
+// it is missing). Nothing (nullptr) when it cannot be opened or is no regular file.
 std::FILE* openRegularFile(const std::filesystem::path& path, const char* mode);
 
 // The path names something that exists but is no regular file (a folder, a FIFO, a device, or

@@ -53,7 +53,10 @@ bool writeOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
     }
     std::filesystem::path target = path;
     std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string temporary = (folder / hidden).string();
     int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
     bool written = fchmod(fd, newFileMode()) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
