@@ -1,5 +1,7 @@
 // The processor alone: the documented-flags exerciser on this project's Z80 and on z80ex in one
-// process, round by round (each round runs both), timed in host CPU time of this thread. Prints
+// process, round by round, timed in host CPU time of this thread. Within a round the two take
+// turns in bursts of 100 M T-states (a few hundredths of a second of this processor), so that
+// both run under the same host conditions: on a busy host, other work slows both alike. Prints
 // every round with its ratio, then the minimum and median of each processor.
 //
 //   bench_z80 [--rounds N] [--tests N] [--only tavelin|z80ex]
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,17 +65,20 @@ double threadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-struct Timed {
-    double seconds;
-    CpmRun run;
-};
+constexpr uint64_t BurstTStates = 100'000'000;
 
-Timed timedRun(CpmRun (*runner)(const std::vector<uint8_t>&, int),
-               const std::vector<uint8_t>& program, int tests) {
-    double start = threadSeconds();
-    CpmRun run = runner(program, tests);
-    return {threadSeconds() - start, std::move(run)};
-}
+// One processor's run in a round, and the CPU time it has taken so far.
+struct Side {
+    std::unique_ptr<CpmSession> session;
+    double seconds = 0;
+    bool going = true;
+
+    void burst() {
+        double start = threadSeconds();
+        going = session->runFor(BurstTStates);
+        seconds += threadSeconds() - start;
+    }
+};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -105,19 +111,25 @@ int main(int argc, char** argv) {
     uint64_t ourTStates = 0, theirTStates = 0;
     for (int round = 1; round <= options->rounds; ++round) {
         std::printf("round %d:", round);
+        Side tavelin{options->tavelin ? startCpmOnTavelin(*program, options->tests) : nullptr};
+        Side z80ex{options->z80ex ? startCpmOnZ80ex(*program, options->tests) : nullptr};
+        tavelin.going = options->tavelin;
+        z80ex.going = options->z80ex;
+        while (tavelin.going || z80ex.going) {
+            if (tavelin.going) tavelin.burst();
+            if (z80ex.going) z80ex.burst();
+        }
         if (options->tavelin) {
-            Timed t = timedRun(runCpmOnTavelin, *program, options->tests);
-            ourTStates = t.run.tStates;
-            ours.push_back(t.seconds);
-            std::printf("  Tavelin %.3f s (%llu T-states)", t.seconds,
-                        static_cast<unsigned long long>(t.run.tStates));
+            ourTStates = tavelin.session->result().tStates;
+            ours.push_back(tavelin.seconds);
+            std::printf("  Tavelin %.3f s (%llu T-states)", tavelin.seconds,
+                        static_cast<unsigned long long>(ourTStates));
         }
         if (options->z80ex) {
-            Timed t = timedRun(runCpmOnZ80ex, *program, options->tests);
-            theirTStates = t.run.tStates;
-            theirs.push_back(t.seconds);
-            std::printf("  z80ex %.3f s (%llu T-states)", t.seconds,
-                        static_cast<unsigned long long>(t.run.tStates));
+            theirTStates = z80ex.session->result().tStates;
+            theirs.push_back(z80ex.seconds);
+            std::printf("  z80ex %.3f s (%llu T-states)", z80ex.seconds,
+                        static_cast<unsigned long long>(theirTStates));
         }
         if (options->tavelin && options->z80ex) {
             // Speed is T-states per second: the two count the same program slightly differently.
@@ -134,8 +146,7 @@ int main(int argc, char** argv) {
         std::printf("ratio    min %.2f, median %.2f, max %.2f (Tavelin T-states/s over z80ex)\n",
                     *std::min_element(ratios.begin(), ratios.end()), median(ratios),
                     *std::max_element(ratios.begin(), ratios.end()));
-        // On a busy host a round's ratio depends on what else ran during it; the fastest run of
-        // each is the least disturbed.
+        // The fastest run of each is the least disturbed by the host's other work.
         double fastestOurs = ourTStates / *std::min_element(ours.begin(), ours.end());
         double fastestTheirs = theirTStates / *std::min_element(theirs.begin(), theirs.end());
         std::printf("ratio of the fastest runs %.2f, of the median runs %.2f\n",

@@ -20,32 +20,45 @@ template <IndexSelect X> inline uint16_t& indexPair(Z80State& z) {
         return z.IY;
 }
 
-// Register field 0-5 and 7: B C D E H L A (6 is the memory operand, see memoryOperand).
-template <IndexSelect X, int Field, class Core> inline uint8_t& reg8(Core& c) {
-    static_assert(Field >= 0 && Field <= 7 && Field != 6);
-    Z80State& z = c.z;
-    if constexpr (Field == 0)
-        return z.B;
-    else if constexpr (Field == 1)
-        return z.C;
-    else if constexpr (Field == 2)
-        return z.D;
-    else if constexpr (Field == 3)
-        return z.E;
-    else if constexpr (Field == 4 && X == IndexSelect::HL)
-        return z.H;
-    else if constexpr (Field == 4 && X == IndexSelect::IX)
-        return z.IXH;
-    else if constexpr (Field == 4)
-        return z.IYH;
-    else if constexpr (Field == 5 && X == IndexSelect::HL)
-        return z.L;
-    else if constexpr (Field == 5 && X == IndexSelect::IX)
-        return z.IXL;
-    else if constexpr (Field == 5)
-        return z.IYL;
+// Register field 0-5 and 7: B C D E H L A (6 is the memory operand, see memoryOperand). The
+// pairs are written whole, never by halves: a host load of a pair just after a byte store into
+// one of its halves would wait for the byte to leave the host's store buffer.
+template <IndexSelect X, int Field, class Core> inline uint16_t& pairOfRegister(Core& c) {
+    static_assert(Field >= 0 && Field <= 5);
+    if constexpr (Field < 2)
+        return c.z.BC;
+    else if constexpr (Field < 4)
+        return c.z.DE;
     else
+        return indexPair<X>(c.z);
+}
+
+template <IndexSelect X, int Field, class Core> inline uint8_t reg8(Core& c) {
+    static_assert(Field >= 0 && Field <= 7 && Field != 6);
+    if constexpr (Field == 7)
         return c.a;
+    else if constexpr (Field % 2 == 0)
+        return static_cast<uint8_t>(pairOfRegister<X, Field>(c) >> 8);
+    else
+        return static_cast<uint8_t>(pairOfRegister<X, Field>(c));
+}
+
+template <IndexSelect X, int Field, class Core> inline void setReg8(Core& c, uint8_t value) {
+    static_assert(Field >= 0 && Field <= 7 && Field != 6);
+    if constexpr (Field == 7) {
+        c.a = value;
+    } else {
+        uint16_t& pair = pairOfRegister<X, Field>(c);
+        if constexpr (Field % 2 == 0)
+            pair = static_cast<uint16_t>((pair & 0x00FF) | value << 8);
+        else
+            pair = static_cast<uint16_t>((pair & 0xFF00) | value);
+    }
+}
+
+// The count in B of DJNZ and the block instructions, decremented as a write of BC.
+inline void decrementB(Z80State& z) {
+    z.BC = static_cast<uint16_t>(z.BC - 0x100);
 }
 
 // Pair field of bits 5-4: BC DE HL SP.

@@ -41,11 +41,11 @@ template <int Opcode, class Core> inline void execute(Core& c) {
             c.write(address, operate<Group, Y>(c, value));
     } else {
         c.addTStates(8);
-        uint8_t& r = reg8<IndexSelect::HL, Z>(c);
+        uint8_t r = reg8<IndexSelect::HL, Z>(c);
         if constexpr (Group == 1)
             bitTest(c, Y, r);
         else
-            r = operate<Group, Y>(c, r);
+            setReg8<IndexSelect::HL, Z>(c, operate<Group, Y>(c, r));
     }
 }
 
@@ -64,16 +64,15 @@ template <class Core> inline uint8_t shiftOfKind(Core& c, int kind, uint8_t valu
 }
 
 // Register field 0-5 and 7 of an indexed CB operation: the real B C D E H L A.
-template <class Core> inline uint8_t& registerOfField(Core& c, int field) {
-    Z80State& z = c.z;
+template <class Core> inline void setRegisterOfField(Core& c, int field, uint8_t value) {
     switch (field) {
-    case 0: return z.B;
-    case 1: return z.C;
-    case 2: return z.D;
-    case 3: return z.E;
-    case 4: return z.H;
-    case 5: return z.L;
-    default: return c.a;
+    case 0: setReg8<IndexSelect::HL, 0>(c, value); break;
+    case 1: setReg8<IndexSelect::HL, 1>(c, value); break;
+    case 2: setReg8<IndexSelect::HL, 2>(c, value); break;
+    case 3: setReg8<IndexSelect::HL, 3>(c, value); break;
+    case 4: setReg8<IndexSelect::HL, 4>(c, value); break;
+    case 5: setReg8<IndexSelect::HL, 5>(c, value); break;
+    default: setReg8<IndexSelect::HL, 7>(c, value); break;
     }
 }
 
@@ -110,7 +109,7 @@ template <class Core> void executeIndexedCbPage(Core& c, uint16_t base) {
     default: value = static_cast<uint8_t>(value | 1 << y); break;
     }
     if (group != 1) c.write(address, value);
-    if (field != 6) cb::registerOfField(c, field) = value;
+    if (field != 6) cb::setRegisterOfField(c, field, value);
 }
 
 } // namespace tavelin

@@ -83,7 +83,7 @@ template <int Step, bool Repeat, class Core> void blockCompare(Core& c) {
 // Z = (B = 0), H = C = 0, N = 1, P/V = bit 2 of parity(B) XOR C (IND: XOR 4 as well).
 template <int Step, bool Repeat, class Core> void blockInput(Core& c) {
     Z80State& z = c.z;
-    --z.B;
+    decrementB(z);
     bool repeats = Repeat && z.B != 0;
     c.addTStates(repeats ? 21 : 16);
     uint8_t data = c.in(z.C, z.B);
@@ -101,7 +101,7 @@ template <int Step, bool Repeat, class Core> void blockOutput(Core& c) {
     bool repeats = Repeat && z.B != 1;
     c.addTStates(repeats ? 21 : 16);
     uint8_t value = c.read(z.HL);
-    --z.B;
+    decrementB(z);
     c.out(z.C, z.B, value);
     z.HL += Step;
     c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53(z.B) | FlagH | FlagN);
@@ -131,7 +131,7 @@ template <int Opcode, class Core> inline void execute(Core& c) {
         c.addTStates(12);
         uint8_t data = c.in(z.C, z.B);
         c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53p(data));
-        if constexpr (Y != 6) reg8<IndexSelect::HL, Y>(c) = data;
+        if constexpr (Y != 6) setReg8<IndexSelect::HL, Y>(c, data);
     } else if constexpr (Top == 1 && Z == 1) {
         c.addTStates(12);
         uint8_t value = 0;

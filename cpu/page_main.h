@@ -67,7 +67,8 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeLowQuarter
             c.setAf(z.AF_);
             z.AF_ = af;
         } else if constexpr (Y == 2) {
-            if (--z.B != 0) {
+            decrementB(z);
+            if (z.B != 0) {
                 relativeJump(c, 8);
             } else {
                 c.addTStates(8);
@@ -120,17 +121,17 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeLowQuarter
         c.write(address, Z == 4 ? aluIncrement(c, value) : aluDecrement(c, value));
     } else if constexpr (Z == 4) {
         c.addTStates(4);
-        reg8<X, Y>(c) = aluIncrement(c, reg8<X, Y>(c));
+        setReg8<X, Y>(c, aluIncrement(c, reg8<X, Y>(c)));
     } else if constexpr (Z == 5) {
         c.addTStates(4);
-        reg8<X, Y>(c) = aluDecrement(c, reg8<X, Y>(c));
+        setReg8<X, Y>(c, aluDecrement(c, reg8<X, Y>(c)));
     } else if constexpr (Z == 6 && Y == 6) {
         c.addTStates(X == IndexSelect::HL ? 10 : 15);
         uint16_t address = memoryOperand<X>(c);
         c.write(address, c.fetchByte());
     } else if constexpr (Z == 6) {
         c.addTStates(7);
-        reg8<X, Y>(c) = c.fetchByte();
+        setReg8<X, Y>(c, c.fetchByte());
     } else {
         c.addTStates(4);
         accumulatorOp<Y>(c);
@@ -256,14 +257,14 @@ template <IndexSelect X, int Opcode, class Core> inline void executeMainOpcode(C
     } else if constexpr (Top == 1 && Z == 6) {
         c.addTStates(7 + IndexedExtra<X>);
         uint16_t address = memoryOperand<X>(c);
-        reg8<IndexSelect::HL, Y>(c) = c.read(address);
+        setReg8<IndexSelect::HL, Y>(c, c.read(address));
     } else if constexpr (Top == 1 && Y == 6) {
         c.addTStates(7 + IndexedExtra<X>);
         uint16_t address = memoryOperand<X>(c);
         c.write(address, reg8<IndexSelect::HL, Z>(c));
     } else if constexpr (Top == 1) {
         c.addTStates(4);
-        reg8<X, Y>(c) = reg8<X, Z>(c);
+        setReg8<X, Y>(c, reg8<X, Z>(c));
     } else if constexpr (Top == 2 && Z == 6) {
         c.addTStates(7 + IndexedExtra<X>);
         uint16_t address = memoryOperand<X>(c);

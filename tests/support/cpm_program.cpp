@@ -6,6 +6,7 @@
 #include "tests/support/test_machine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -67,49 +68,57 @@ int finishedTests(const std::string& output) {
     return count;
 }
 
+namespace {
+
+constexpr uint8_t Halt = 0x76;
+
 // This processor runs in whole slices, as in the emulator, so the runner takes control only
 // between slices and after a HALT: HALTs stand at the BDOS return 0xFE00 (its RET moves to
 // 0xFE01) and at the warm start 0x0000. A HALT that ran costs 4 T-states, which the runner
 // takes off again so that the count is the program's own.
-CpmRun runCpmOnTavelin(const std::vector<uint8_t>& program, int maxTests) {
-    constexpr uint8_t Halt = 0x76;
-    TestMachine t; // every page Ram on MainRam, as before the first reset
-    Machine& m = *t.machine;
-    Z80State& z = m.cpu;
-    uint8_t* ram = m.memory.MainRam;
-    layOut(ram, program);
-    ram[0x0000] = Halt;
-    ram[BdosReturn] = Halt;
-    ram[BdosReturn + 1] = 0xC9;
-    cpuReset(z);
-    z.PC = LoadAddress;
-
-    CpmRun run;
-    uint32_t lastNow = 0;
-    uint64_t haltsRun = 0;
-    for (;;) {
-        machineRunSlice(t.bus());
-        ++run.instructions;
-        uint32_t now = m.scheduler.tStateClock + z.sliceTStates; // wraps: gathered every slice
-        run.tStates += now - lastNow;
-        lastNow = now;
-        bool haltRan = z.sliceTStates == 0; // a slice that ends normally has gone past 227
-        if (z.PC == BdosReturn) {
-            haltsRun += haltRan;
-            bdos(ram, z.C, z.DE, z.E, run.output);
-            z.PC = BdosReturn + 1;
-            if (enough(run.output, maxTests)) break;
-        } else if (z.PC == 0x0000) {
-            haltsRun += haltRan;
-            run.finished = true;
-            break;
-        }
+class TavelinSession final : public CpmSession {
+public:
+    TavelinSession(const std::vector<uint8_t>& program, int maxTests) : maxTests_(maxTests) {
+        uint8_t* ram = m_.memory.MainRam;
+        layOut(ram, program);
+        ram[0x0000] = Halt;
+        ram[BdosReturn] = Halt;
+        ram[BdosReturn + 1] = 0xC9;
+        cpuReset(m_.cpu);
+        m_.cpu.PC = LoadAddress;
     }
-    run.tStates -= 4 * haltsRun;
-    return run;
-}
 
-namespace {
+    bool runFor(uint64_t tStates) override {
+        Z80State& z = m_.cpu;
+        uint64_t until = run_.tStates + tStates;
+        while (!over_ && run_.tStates < until) {
+            machineRunSlice(t_.bus());
+            ++run_.instructions;
+            uint32_t now = m_.scheduler.tStateClock + z.sliceTStates; // wraps: gathered each slice
+            run_.tStates += now - lastNow_;
+            lastNow_ = now;
+            bool haltRan = z.sliceTStates == 0; // a slice that ends normally has gone past 227
+            if (z.PC == BdosReturn) {
+                if (haltRan) run_.tStates -= 4;
+                bdos(m_.memory.MainRam, z.C, z.DE, z.E, run_.output);
+                z.PC = BdosReturn + 1;
+                over_ = enough(run_.output, maxTests_);
+            } else if (z.PC == 0x0000) {
+                if (haltRan) run_.tStates -= 4;
+                run_.finished = true;
+                over_ = true;
+            }
+        }
+        return !over_;
+    }
+
+private:
+    TestMachine t_; // every page Ram on MainRam, as before the first reset
+    Machine& m_ = *t_.machine;
+    int maxTests_;
+    uint32_t lastNow_ = 0;
+    bool over_ = false;
+};
 
 struct Z80exMachine {
     uint8_t memory[65536];
@@ -129,33 +138,74 @@ Z80EX_BYTE readVector(Z80EX_CONTEXT*, void*) {
     return 0xFF;
 }
 
+// z80ex steps one instruction at a time; the runner acts at the BDOS entry itself.
+class Z80exSession final : public CpmSession {
+public:
+    Z80exSession(const std::vector<uint8_t>& program, int maxTests)
+        : machine_(std::make_unique<Z80exMachine>()), maxTests_(maxTests) {
+        layOut(machine_->memory, program);
+        cpu_ = z80ex_create(readMemory, machine_.get(), writeMemory, machine_.get(), readPort,
+                            nullptr, writePort, nullptr, readVector, nullptr);
+        z80ex_set_reg(cpu_, regPC, LoadAddress);
+    }
+    ~Z80exSession() override { z80ex_destroy(cpu_); }
+    Z80exSession(const Z80exSession&) = delete;
+    Z80exSession& operator=(const Z80exSession&) = delete;
+
+    bool runFor(uint64_t tStates) override {
+        uint64_t until = run_.tStates + tStates;
+        while (!over_ && run_.tStates < until) {
+            uint16_t pc = z80ex_get_reg(cpu_, regPC);
+            if (pc == BdosEntry) {
+                uint16_t de = z80ex_get_reg(cpu_, regDE);
+                uint8_t c = z80ex_get_reg(cpu_, regBC) & 0xFF;
+                bdos(machine_->memory, c, de, de & 0xFF, run_.output);
+                if (enough(run_.output, maxTests_)) {
+                    over_ = true;
+                    break;
+                }
+            } else if (pc == 0x0000) {
+                run_.finished = true;
+                over_ = true;
+                break;
+            }
+            run_.tStates += static_cast<uint64_t>(z80ex_step(cpu_));
+            while (z80ex_last_op_type(cpu_) != 0)
+                run_.tStates += static_cast<uint64_t>(z80ex_step(cpu_));
+            ++run_.instructions;
+        }
+        return !over_;
+    }
+
+private:
+    std::unique_ptr<Z80exMachine> machine_;
+    Z80EX_CONTEXT* cpu_;
+    int maxTests_;
+    bool over_ = false;
+};
+
+CpmRun wholeRun(std::unique_ptr<CpmSession> session) {
+    while (session->runFor(UINT64_MAX)) {
+    }
+    return session->result();
+}
+
 } // namespace
 
-CpmRun runCpmOnZ80ex(const std::vector<uint8_t>& program, int maxTests) {
-    auto machine = std::make_unique<Z80exMachine>();
-    layOut(machine->memory, program);
-    Z80EX_CONTEXT* cpu = z80ex_create(readMemory, machine.get(), writeMemory, machine.get(),
-                                      readPort, nullptr, writePort, nullptr, readVector, nullptr);
-    z80ex_set_reg(cpu, regPC, LoadAddress);
+std::unique_ptr<CpmSession> startCpmOnTavelin(const std::vector<uint8_t>& program, int maxTests) {
+    return std::make_unique<TavelinSession>(program, maxTests);
+}
 
-    CpmRun run;
-    for (;;) {
-        uint16_t pc = z80ex_get_reg(cpu, regPC);
-        if (pc == BdosEntry) {
-            uint16_t de = z80ex_get_reg(cpu, regDE);
-            uint8_t c = z80ex_get_reg(cpu, regBC) & 0xFF;
-            bdos(machine->memory, c, de, de & 0xFF, run.output);
-            if (enough(run.output, maxTests)) break;
-        } else if (pc == 0x0000) {
-            run.finished = true;
-            break;
-        }
-        run.tStates += static_cast<uint64_t>(z80ex_step(cpu));
-        while (z80ex_last_op_type(cpu) != 0) run.tStates += static_cast<uint64_t>(z80ex_step(cpu));
-        ++run.instructions;
-    }
-    z80ex_destroy(cpu);
-    return run;
+std::unique_ptr<CpmSession> startCpmOnZ80ex(const std::vector<uint8_t>& program, int maxTests) {
+    return std::make_unique<Z80exSession>(program, maxTests);
+}
+
+CpmRun runCpmOnTavelin(const std::vector<uint8_t>& program, int maxTests) {
+    return wholeRun(startCpmOnTavelin(program, maxTests));
+}
+
+CpmRun runCpmOnZ80ex(const std::vector<uint8_t>& program, int maxTests) {
+    return wholeRun(startCpmOnZ80ex(program, maxTests));
 }
 
 } // namespace tavelin::testing

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,10 +26,30 @@ std::optional<std::vector<uint8_t>> readProgram(const std::filesystem::path& pat
 // Counts finished exerciser tests in the output (lines ending in "OK" or carrying "ERROR").
 int finishedTests(const std::string& output);
 
-// Runs on this project's processor; stops after maxTests exerciser results when maxTests > 0.
-CpmRun runCpmOnTavelin(const std::vector<uint8_t>& program, int maxTests = 0);
+// A run that goes on in parts, so that a benchmark can take turns between two processors.
+class CpmSession {
+public:
+    virtual ~CpmSession() = default;
+
+    // Runs until at least tStates more have passed or the run is over; false once it is over.
+    virtual bool runFor(uint64_t tStates) = 0;
+
+    const CpmRun& result() const { return run_; }
+
+protected:
+    CpmRun run_;
+};
+
+// A run on this project's processor; it is over after maxTests exerciser results when
+// maxTests > 0.
+std::unique_ptr<CpmSession> startCpmOnTavelin(const std::vector<uint8_t>& program,
+                                              int maxTests = 0);
 
 // The same on z80ex, the reference processor used by tests and benchmarks only.
+std::unique_ptr<CpmSession> startCpmOnZ80ex(const std::vector<uint8_t>& program, int maxTests = 0);
+
+// Whole runs.
+CpmRun runCpmOnTavelin(const std::vector<uint8_t>& program, int maxTests = 0);
 CpmRun runCpmOnZ80ex(const std::vector<uint8_t>& program, int maxTests = 0);
 
 } // namespace tavelin::testing
