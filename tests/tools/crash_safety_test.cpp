@@ -52,11 +52,13 @@ pid_t startMachine(const fs::path& dir) {
     return child;
 }
 
-// Whether a temporary file of a write-back is in the folder.
-bool writingBack(const fs::path& rom) {
+// Whether the temporary file of a write-back is in the folder: of the image named, or of any.
+bool writingBack(const fs::path& rom, const std::string& image = "") {
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(rom, error))
-        if (entry.path().extension() == ".tmp") return true;
+    for (const auto& entry : fs::directory_iterator(rom, error)) {
+        std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".tmp" && name.rfind(image, 0) == 0) return true;
+    }
     return false;
 }
 
@@ -97,8 +99,9 @@ TEST_F(CrashSafetyTest, AKilledWriteBackLeavesEveryImageOldOrNewAndWhole) {
         ASSERT_NE(newBytes[name], oldBytes[name]) << name << " was not changed by the run";
     }
 
-    // Kills at a random moment of a run, or at a random moment after the first temporary file
-    // of the write-back appeared.
+    // Kills in turn at a random moment of a run, and at a random moment after the temporary
+    // file of each image's write-back appeared (the RAM disk first, then the quick disk, then
+    // the floppy).
     std::mt19937 random(20240611);
     constexpr int Kills = 40;
     std::map<std::string, std::map<std::string, int>> outcomes;
@@ -107,14 +110,16 @@ TEST_F(CrashSafetyTest, AKilledWriteBackLeavesEveryImageOldOrNewAndWhole) {
         writeOldImages();
         for (const auto& entry : fs::directory_iterator(rom()))
             if (entry.path().extension() == ".tmp") fs::remove(entry.path());
-        bool waitForWriteBack = kill % 2 == 1;
+        const char* waitFor[] = {nullptr, "RDisk.bin", "QDisk.bin", "FDisk.bin"};
+        const char* image = waitFor[kill % 4];
+        bool waitForWriteBack = image != nullptr;
         auto delay =
             std::chrono::duration_cast<std::chrono::microseconds>(runTime) *
-            std::uniform_real_distribution<double>(0.0, waitForWriteBack ? 0.3 : 1.2)(random);
+            std::uniform_real_distribution<double>(0.0, waitForWriteBack ? 0.1 : 1.2)(random);
         pid_t child = startMachine(dir.path());
         auto from = Clock::now();
         if (waitForWriteBack) {
-            while (!writingBack(rom()) && Clock::now() - from < 10 * runTime &&
+            while (!writingBack(rom(), image) && Clock::now() - from < 10 * runTime &&
                    waitpid(child, &status, WNOHANG) == 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
             from = Clock::now();
