@@ -8,6 +8,9 @@ namespace tavelin {
 inline constexpr uint8_t PitLowByteNext = 0x01;
 inline constexpr uint8_t PitHighByteNext = 0x02;
 
+// Counter 0's input clock: it sets the tone pitch and the counter-0 interrupt period.
+inline constexpr uint32_t Counter0ClockHz = 1'108'800;
+
 // Counters 1 and 2: counted down once per scheduler slice (counter 1) and once per terminal
 // count of counter 1 (counter 2).
 struct PitCounter {

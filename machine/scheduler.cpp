@@ -11,7 +11,6 @@ namespace tavelin {
 
 namespace {
 
-constexpr uint32_t Counter0ClockHz = 1'108'800;   // the 8253's counter 0 input clock
 constexpr uint8_t Counter2InterruptEnable = 0x04; // 8255 port C bit 2
 constexpr int PioCounter0Input = 4;               // PIO channel A mask bits
 constexpr int PioTickInput = 5;

@@ -27,14 +27,14 @@ PpiWriteLines portCLines(const Machine& m) {
     return {m.toneGate != 0, m.settings.cmtPatch, m.scheduler.tStateClock + m.cpu.sliceTStates};
 }
 
-// The 8253's tone on channel 4: counter 0 divides its 1,108,800 Hz clock by the programmed
-// count; a count of 0 is silent.
-constexpr int32_t Counter0ClockHz = 1'108'800;
+// The 8253's tone on channel 4: counter 0 divides its clock by the programmed count; a count
+// of 0 is silent.
 
 void counter0Tone(Machine& m, bool on) {
     uint16_t count = m.pit.counter0;
     if (on && count != 0)
-        soundSetTone(m.sound.channels, ToneLineChannel, Counter0ClockHz / count, 255);
+        soundSetTone(m.sound.channels, ToneLineChannel,
+                     static_cast<int32_t>(Counter0ClockHz / count), 255);
     else
         soundSetTone(m.sound.channels, ToneLineChannel, 0, 0);
 }
