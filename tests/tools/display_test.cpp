@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tool_process.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tavelin::tools::ProcessResult;
+using tavelin::tools::readBytes;
+using tavelin::tools::runCommand;
+using tavelin::tools::ScratchDirectory;
+using tavelin::tools::writeBytes;
 
 struct Rgb {
     uint8_t r, g, b;
@@ -47,33 +54,10 @@ constexpr std::array<Rgb, 16> Colours = {{{0x00, 0x00, 0x00},
 constexpr int WindowWidth = 660;
 constexpr int WindowHeight = 420;
 
-struct Result {
-    int exitCode;
-    std::string output;
-};
-
-Result run(const std::string& command) {
-    Result result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::vector<uint8_t> readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
+// The bytes written to a file, padded with zeros or cut to the size.
 void writeFile(const fs::path& path, std::vector<uint8_t> bytes, size_t size) {
     bytes.resize(size);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
+    writeBytes(path, bytes);
 }
 
 // A fresh working folder whose "rom" folder holds an assembled program as the monitor ROM, an
@@ -81,26 +65,24 @@ void writeFile(const fs::path& path, std::vector<uint8_t> bytes, size_t size) {
 class RunFolder {
 public:
     RunFolder(const std::string& program, std::vector<uint8_t> font) {
-        char pattern[] = "/tmp/tavelin-display-XXXXXX";
-        path_ = mkdtemp(pattern);
-        fs::create_directory(path_ / "rom");
+        EXPECT_FALSE(path().empty());
+        fs::create_directory(path() / "rom");
         std::vector<uint8_t> monitor =
-            readFile(fs::path(TAVELIN_PROGRAMS_DIR) / (program + ".bin"));
+            readBytes(fs::path(TAVELIN_PROGRAMS_DIR) / (program + ".bin"));
         EXPECT_FALSE(monitor.empty()) << program << ".bin was not assembled";
-        writeFile(path_ / "rom" / "MZ700a.rom", monitor, 4096);
-        writeFile(path_ / "rom" / "9Z_504M.rom", {}, 8192);
-        writeFile(path_ / "rom" / "CGROM.fon", std::move(font), 4096);
+        writeFile(path() / "rom" / "MZ700a.rom", monitor, 4096);
+        writeFile(path() / "rom" / "9Z_504M.rom", {}, 8192);
+        writeFile(path() / "rom" / "CGROM.fon", std::move(font), 4096);
     }
-    ~RunFolder() { fs::remove_all(path_); }
 
     // Runs the batch runner here with the options, standard error joined to the output.
-    Result runHeadless(const std::string& options) const {
-        return run("cd '" + path_.string() + "' && " HEADLESS_PATH " " + options + " 2>&1");
+    ProcessResult runHeadless(const std::string& options) const {
+        return runCommand("cd '" + path().string() + "' && " HEADLESS_PATH " " + options + " 2>&1");
     }
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return scratch_.path(); }
 
 private:
-    fs::path path_;
+    ScratchDirectory scratch_;
 };
 
 // The screenshot as RGB pixels, or nothing when it cannot be read as a 660 x 420 PNG.
@@ -139,7 +121,7 @@ void expectWindow(const std::vector<Rgb>& image, Rgb border,
 
 TEST(HeadlessDisplay, A320By200By16Picture) {
     RunFolder folder("draw_320x200x16", {});
-    Result r = folder.runHeadless("--run-ms 600 --screenshot shot.png");
+    ProcessResult r = folder.runHeadless("--run-ms 600 --screenshot shot.png");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // Palette registers 0-3 hold codes 0, 14, 2 and 3 (group 0).
     const std::array<int, 4> registers = {0, 14, 2, 3};
@@ -152,7 +134,7 @@ TEST(HeadlessDisplay, A320By200By16Picture) {
 
 TEST(HeadlessDisplay, A640By200By4Picture) {
     RunFolder folder("draw_640x200x4", {});
-    Result r = folder.runHeadless("--run-ms 1200 --screenshot shot.png");
+    ProcessResult r = folder.runHeadless("--run-ms 1200 --screenshot shot.png");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::array<int, 4> registers = {1, 10, 12, 15};
     expectWindow(readScreenshot(folder.path() / "shot.png"), Colours[0], [&](int x, int wy) {
@@ -181,7 +163,7 @@ TEST(HeadlessDisplay, AnMz700TextScreenInTheWindowAndAsText) {
     std::vector<uint8_t> font(4096);
     for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>(i * 37 + (i >> 8) + 5);
     RunFolder folder("text_screen", font);
-    Result r = folder.runHeadless("--run-ms 300 --screenshot shot.png --text-dump");
+    ProcessResult r = folder.runHeadless("--run-ms 300 --screenshot shot.png --text-dump");
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     std::array<uint8_t, 1000> codes{}, attributes{};
@@ -210,7 +192,7 @@ TEST(HeadlessDisplay, AnMz700TextScreenInTheWindowAndAsText) {
 
 TEST(HeadlessDisplay, TheTextDumpReadsTheTextScreenInMz800ModeToo) {
     RunFolder folder("draw_320x200x16", {});
-    Result r = folder.runHeadless("--run-ms 100 --text-dump");
+    ProcessResult r = folder.runHeadless("--run-ms 100 --text-dump");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, std::string(25, '\n')); // cleared by the reset, all blanks
 }
@@ -218,7 +200,7 @@ TEST(HeadlessDisplay, TheTextDumpReadsTheTextScreenInMz800ModeToo) {
 TEST(HeadlessDisplay, AScreenshotThatCannotBeWrittenLeavesNoFileAndFails) {
     RunFolder folder("draw_320x200x16", {});
     fs::create_directory(folder.path() / "taken");
-    Result r = folder.runHeadless("--run-ms 50 --screenshot taken");
+    ProcessResult r = folder.runHeadless("--run-ms 50 --screenshot taken");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("Tavelin-headless: cannot write 'taken'"), std::string::npos)
         << r.output;
@@ -239,14 +221,14 @@ TEST(HeadlessDisplay, AScreenshotThatCannotBeWrittenLeavesNoFileAndFails) {
 TEST(HeadlessDisplay, BadScreenshotOptionsAreRefusedBeforeTheRun) {
     RunFolder folder("draw_320x200x16", {});
     for (const char* options : {"--screenshot", "--screenshot ''", "--screenshot no/such/x.png"}) {
-        Result r = folder.runHeadless(options);
+        ProcessResult r = folder.runHeadless(options);
         EXPECT_EQ(r.exitCode, 2) << options;
         EXPECT_NE(r.output.find("Tavelin-headless: --screenshot"), std::string::npos) << r.output;
     }
 }
 
 TEST(HeadlessDisplay, HelpNamesTheDisplayOptions) {
-    Result r = run(HEADLESS_PATH " --help");
+    ProcessResult r = runCommand(HEADLESS_PATH " --help");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.output.find("--screenshot FILE.png"), std::string::npos);
     EXPECT_NE(r.output.find("--text-dump"), std::string::npos);

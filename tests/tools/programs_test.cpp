@@ -14,29 +14,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tool_process.h"
+
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string output;
-};
-
-// Runs a command line through the shell and collects its standard output and exit code.
-Result run(const std::string& command) {
-    Result result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using tavelin::tools::folderEntries;
+using tavelin::tools::ProcessResult;
+using tavelin::tools::readBytes;
+using tavelin::tools::runCommand;
+using tavelin::tools::ScratchDirectory;
+using tavelin::tools::writeBytes;
 
 TEST(Tapestat, WithoutArgumentPrintsBannerAndUsageAndExitsWithOne) {
-    Result r = run(TAPESTAT_PATH);
+    ProcessResult r = runCommand(TAPESTAT_PATH);
     EXPECT_EQ(r.exitCode, 1);
     const std::string banner = "\nTapestat ver. 1.0    ";
     EXPECT_EQ(r.output.substr(0, banner.size()), banner);
@@ -46,16 +36,16 @@ TEST(Tapestat, WithoutArgumentPrintsBannerAndUsageAndExitsWithOne) {
 }
 
 TEST(TavelinHeadless, RunsForTheRequestedEmulatedTimeAndExitsWithZero) {
-    Result r = run(std::string(HEADLESS_PATH) + " --run-ms 200 --speed-report");
+    ProcessResult r = runCommand(std::string(HEADLESS_PATH) + " --run-ms 200 --speed-report");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.output.find("emulated 0.200 s"), std::string::npos) << r.output;
 }
 
 TEST(TavelinHeadless, VersionAndHelp) {
-    Result version = run(std::string(HEADLESS_PATH) + " --version");
+    ProcessResult version = runCommand(std::string(HEADLESS_PATH) + " --version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output, "Tavelin-headless " TAVELIN_VERSION "\n");
-    Result help = run(std::string(HEADLESS_PATH) + " --help");
+    ProcessResult help = runCommand(std::string(HEADLESS_PATH) + " --help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("  --version        the version\n"), std::string::npos);
 }
@@ -63,24 +53,13 @@ TEST(TavelinHeadless, VersionAndHelp) {
 TEST(TavelinHeadless, RejectsBadOptionsWithAMessage) {
     const char* bad[] = {" --bogus", " --run-ms", " --run-ms ten", " --run-ms -5"};
     for (const char* options : bad) {
-        Result r = run(std::string(HEADLESS_PATH) + options + " 2>&1");
+        ProcessResult r = runCommand(std::string(HEADLESS_PATH) + options + " 2>&1");
         EXPECT_EQ(r.exitCode, 2) << options;
         EXPECT_NE(r.output.find("Tavelin-headless:"), std::string::npos) << options;
     }
 }
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes readBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
 
 // A working directory for Tavelin-headless whose rom folder holds one of our assembled programs
 // as the monitor ROM, a blank upper ROM and font, and a floppy image of a known pattern.
@@ -90,9 +69,7 @@ protected:
     static constexpr size_t Track3Side0 = 3 * 2 * 16 * 256;
 
     void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path() / "tavelin-floppy-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        directory = pattern;
+        ASSERT_FALSE(scratch.path().empty());
         std::filesystem::create_directory(rom());
         writeBytes(rom() / "9Z_504M.rom", Bytes(8192, 0));
         writeBytes(rom() / "CGROM.fon", Bytes(4096, 0));
@@ -101,12 +78,7 @@ protected:
         writeBytes(floppy(), original);
     }
 
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(directory, error);
-    }
-
-    std::filesystem::path rom() const { return directory / "rom"; }
+    std::filesystem::path rom() const { return scratch.path() / "rom"; }
     std::filesystem::path floppy() const { return rom() / "FDisk.bin"; }
 
     // Runs the program as the monitor ROM for 400 ms of emulated time; shell is put in front of
@@ -116,7 +88,8 @@ protected:
         EXPECT_FALSE(monitor.empty()) << name << ".bin was not assembled";
         monitor.resize(4096, 0);
         writeBytes(rom() / "MZ700a.rom", monitor);
-        return run(shell + "cd '" + directory.string() + "' && exec " HEADLESS_PATH " --run-ms 400")
+        return runCommand(shell + "cd '" + scratch.path().string() +
+                          "' && exec " HEADLESS_PATH " --run-ms 400")
             .exitCode;
     }
 
@@ -129,15 +102,9 @@ protected:
         return image;
     }
 
-    std::vector<std::string> romFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(rom()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> romFiles() const { return folderEntries(rom()); }
 
-    std::filesystem::path directory;
+    ScratchDirectory scratch;
     Bytes original;
 };
 
@@ -207,26 +174,25 @@ TEST_F(DiskImageRun, TheRamDiskAndTheQuickDiskAreWrittenBackWhenChanged) {
 // text to the printer file. Its first test ends after 2.26 G T-states, about 611 emulated
 // seconds; by 640 the second has printed its name.
 TEST(TavelinHeadless, RunsTheExerciserFromItsRomsAndPrintsItsFirstResult) {
-    std::string pattern = std::filesystem::temp_directory_path() / "tavelin-tools-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    std::filesystem::path directory = name.data();
+    ScratchDirectory scratch;
+    const std::filesystem::path& directory = scratch.path();
+    ASSERT_FALSE(directory.empty());
     std::filesystem::copy(ZEXDOC_ROM_FOLDER, directory / "rom");
 
-    Result r = run("cd '" + directory.string() + "' && " HEADLESS_PATH " --run-ms 640000");
+    ProcessResult r =
+        runCommand("cd '" + directory.string() + "' && " HEADLESS_PATH " --run-ms 640000");
     EXPECT_EQ(r.exitCode, 0);
     std::ifstream file(directory / "rom" / "PRNfile.bin", std::ios::binary);
     std::string printed{std::istreambuf_iterator<char>(file), {}};
     EXPECT_EQ(printed, "Z80 instruction exerciser\n\r"
                        "<adc,sbc> hl,<bc,de,hl,sp>....  OK\n\r"
                        "add hl,<bc,de,hl,sp>..........");
-    std::filesystem::remove_all(directory);
 }
 
 #ifdef DESKTOP_PATH
 TEST(Tavelin, WithoutADisplaySaysSoAndExitsWithTwo) {
-    Result r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " DESKTOP_PATH " 2>&1");
+    ProcessResult r =
+        runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " DESKTOP_PATH " 2>&1");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("no display is available"), std::string::npos) << r.output;
 }
@@ -234,10 +200,10 @@ TEST(Tavelin, WithoutADisplaySaysSoAndExitsWithTwo) {
 // Both words are answered before the window opens, so they need no display.
 TEST(Tavelin, HelpAndVersionNeedNoDisplay) {
     const char* noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " DESKTOP_PATH;
-    Result version = run(std::string(noDisplay) + " --version");
+    ProcessResult version = runCommand(std::string(noDisplay) + " --version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output, "Tavelin " TAVELIN_VERSION "\n");
-    Result help = run(std::string(noDisplay) + " -s20 --help");
+    ProcessResult help = runCommand(std::string(noDisplay) + " -s20 --help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.output.rfind("usage: Tavelin [-sN] [-7]\n", 0), 0u) << help.output;
 }
