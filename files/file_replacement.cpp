@@ -1,4 +1,4 @@
-#include "mzf/file_replacement.h"
+#include "files/file_replacement.h"
 
 #include "files/regular_file.h"
 
@@ -26,14 +26,21 @@ std::filesystem::path resolvedTarget(const std::filesystem::path& path) {
 bool writeAll(int fd, const uint8_t* bytes, size_t count) {
     while (count > 0) {
         ssize_t written = ::write(fd, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
         bytes += written;
         count -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// After the rename the folder's entry is flushed too, so that the new file is there after a
+// crash. Not every file system allows it; the file itself is already on the disk.
+void syncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -72,6 +79,25 @@ bool FileReplacement::write(std::span<const uint8_t> bytes) {
     return !failed_;
 }
 
+bool FileReplacement::copyOldTail(uint64_t offset) {
+    if (fd_ < 0 || failed_) return false;
+    int old = openRegularFileDescriptor(target_, O_RDONLY);
+    if (old < 0) {
+        if (errno != ENOENT) failed_ = true;
+        return !failed_;
+    }
+    uint8_t buffer[65536];
+    for (;;) {
+        ssize_t got = ::pread(old, buffer, sizeof buffer, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failed_ = true;
+        if (got <= 0 || !write(std::span(buffer, static_cast<size_t>(got)))) break;
+        offset += static_cast<uint64_t>(got);
+    }
+    ::close(old);
+    return !failed_;
+}
+
 bool FileReplacement::close() {
     if (fd_ < 0) return false;
     if (::fsync(fd_) != 0) failed_ = true;
@@ -84,6 +110,7 @@ bool FileReplacement::commit() {
     if (!created_ || fd_ >= 0 || failed_ || committed_) return false;
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
     committed_ = true;
+    syncFolder(target_.parent_path());
     return true;
 }
 

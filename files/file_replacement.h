@@ -8,9 +8,10 @@ namespace tavelin {
 
 // A new version of a file, written so that a failure never loses the old one: the new contents
 // go to a temporary file in the same folder, which is flushed to the disk and only then renamed
-// over the file. An existing file keeps its permissions. The temporary file is removed again
-// unless it was committed. Only a regular file is replaced: in the place of a folder, a FIFO or
-// a device (such as a link to /dev/null) nothing can be created.
+// over the file, and the folder's entry is flushed after it. An existing file keeps its
+// permissions. The temporary file is removed again unless it was committed. Only a regular file
+// is replaced: in the place of a folder, a FIFO or a device (such as a link to /dev/null)
+// nothing can be created.
 class FileReplacement {
 public:
     // Follow: a symbolic link stays, and the file it names is replaced. Replace: the link itself
@@ -27,7 +28,11 @@ public:
 
     // Creates the temporary file; false when it cannot be created.
     bool create();
+    // Appends bytes; false once anything has failed.
     bool write(std::span<const uint8_t> bytes);
+    // Appends what the old file holds from offset on: nothing when it is shorter or missing.
+    // False when it cannot be read.
+    bool copyOldTail(uint64_t offset);
     // Flushes the temporary file to the disk and closes it.
     bool close();
     // Renames the closed temporary file over the target.

@@ -1,7 +1,7 @@
 #include "storage/cassette.h"
 
 #include "files/regular_file.h"
-#include "mzf/file_replacement.h"
+#include "files/file_replacement.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -18,39 +18,12 @@ std::optional<size_t> readImageFile(const std::filesystem::path& path, std::span
 // The size of an existing file, or nothing.
 std::optional<uintmax_t> imageFileSize(const std::filesystem::path& path);
 
-// Writes a file anew so that a failure never loses the old one: the bytes go into a temporary
-// file in the same folder, which is flushed to the disk and then renamed over the old file. Until
-// commit succeeds the old file is untouched; a writer that is not committed removes its
-// temporary file. A new file gets the old file's permissions, or the usual ones for a new file;
-// when the path is a symbolic link, the file it links to is replaced and the link kept. Only a
-// regular file is replaced: a folder, a FIFO or a device (also behind a link) makes every write
-// fail, and stays as it is.
-class ImageFileWriter {
-public:
-    explicit ImageFileWriter(std::filesystem::path target);
-    ~ImageFileWriter();
-    ImageFileWriter(const ImageFileWriter&) = delete;
-    ImageFileWriter& operator=(const ImageFileWriter&) = delete;
+// Writes an image file anew so that a failure never loses the old one (FileReplacement): the old
+// file stays whole until the new one is on the disk. When the path is a symbolic link, the file
+// it links to is replaced and the link kept; a folder, a FIFO or a device in its place stays as
+// it is, and the write fails.
 
-    // Appends bytes; false once anything has failed.
-    bool write(std::span<const uint8_t> bytes);
-    // Appends what the old file holds from offset on; nothing when it is shorter or missing.
-    // False when it cannot be read.
-    bool copyOldTail(uint64_t offset);
-    // Flushes, closes and renames the temporary file over the target; false when any step
-    // failed, and then the target is as it was.
-    bool commit();
-
-private:
-    void discard();
-
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
-    int fd_ = -1;
-    bool ok_ = false;
-};
-
-// The whole file replaced by bytes, as ImageFileWriter does it.
+// The whole file replaced by bytes.
 bool replaceImageFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 // The same for an image that is the start of its file: what an older, longer file holds beyond

@@ -1,5 +1,6 @@
 #include "storage/ram_disk.h"
 
+#include "files/file_replacement.h"
 #include "files/regular_file.h"
 #include "storage/image_file.h"
 
@@ -24,7 +25,7 @@ size_t heldBytes(const RamDiskState& rd) {
 // The banks beyond the 16 held, as the old file has them, copied into the new file; 0xFF where
 // the old file is shorter. False when the old file cannot be read.
 bool copyUnheldBanks(const RamDiskState& rd, const std::filesystem::path& path,
-                     ImageFileWriter& writer) {
+                     FileReplacement& file) {
     std::FILE* old = openRegularFile(path, "rb");
     if (!old) return false;
     bool ok = std::fseek(old, static_cast<long>(heldBytes(rd)), SEEK_SET) == 0;
@@ -33,7 +34,7 @@ bool copyUnheldBanks(const RamDiskState& rd, const std::filesystem::path& path,
         size_t count = std::fread(bank.data(), 1, bank.size(), old);
         if (count < bank.size() && std::ferror(old)) ok = false;
         std::fill(bank.begin() + static_cast<std::ptrdiff_t>(count), bank.end(), 0xFF);
-        ok = ok && writer.write(bank);
+        ok = ok && file.write(bank);
     }
     std::fclose(old);
     return ok;
@@ -106,10 +107,10 @@ void rdLoadImage(RamDiskState& rd, const std::filesystem::path& path) {
 
 bool rdSaveImage(RamDiskState& rd, const std::filesystem::path& path) {
     if (!rd.changed) return true;
-    ImageFileWriter writer(path);
-    bool ok = writer.write(std::span(rd.storage, heldBytes(rd)));
-    if (ok && rd.bankCount > RamDiskMaxBanks) ok = copyUnheldBanks(rd, path, writer);
-    if (!ok || !writer.commit()) return false;
+    FileReplacement file(path);
+    bool ok = file.create() && file.write(std::span(rd.storage, heldBytes(rd)));
+    if (ok && rd.bankCount > RamDiskMaxBanks) ok = copyUnheldBanks(rd, path, file);
+    if (!ok || !file.close() || !file.commit()) return false;
     rd.changed = false;
     return true;
 }

@@ -1,4 +1,4 @@
-#include "mzf/file_replacement.h"
+#include "files/file_replacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Disk images are written back through a temporary file that replaces the old one only when it
 // is whole: a write that fails half-way leaves the old file as it was.
+#include "files/file_replacement.h"
 #include "storage/floppy.h"
 #include "storage/image_file.h"
 #include "storage/quick_disk.h"
@@ -97,8 +98,8 @@ TEST_F(ImageFileTest, AWriterThatIsNotCommittedLeavesNothingBehind) {
     std::filesystem::path path = folder() / "image.bin";
     writeFile(path, {9, 8, 7});
     {
-        ImageFileWriter writer(path);
-        ASSERT_TRUE(writer.write(patternBytes(5000)));
+        FileReplacement file(path);
+        ASSERT_TRUE(file.create() && file.write(patternBytes(5000)));
         EXPECT_EQ(filesIn(folder()), 2u); // the old file and the temporary one
     }
     EXPECT_EQ(readFile(path), (std::vector<uint8_t>{9, 8, 7}));

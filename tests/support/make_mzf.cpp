@@ -1,7 +1,7 @@
 // Wraps an assembled program as an MZF tape file: a program header (attribute 01h) with the
 // name, the size, the load and start addresses, then the program's bytes.
 //   make_mzf PROGRAM.bin NAME LOAD EXEC OUT.mzf      (addresses in hex)
-#include "mzf/file_replacement.h"
+#include "files/file_replacement.h"
 #include "mzf/mzf_header.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "tools/tapestat/tapestat.h"
 
 #include "files/regular_file.h"
-#include "mzf/file_replacement.h"
+#include "files/file_replacement.h"
 #include "mzf/mzf_header.h"
 
 #include <cerrno>
