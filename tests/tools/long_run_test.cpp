@@ -57,8 +57,8 @@ struct Sample {
     long kb;
 };
 
-// Runs the headless machine in dir for ms of emulated time and samples its resident memory
-// about 200 times over the run. The exit code, or -1.
+// Runs the headless machine in dir for ms of emulated time and samples its resident memory over
+// the run. The exit code, or -1.
 int runSampled(const fs::path& dir, uint32_t ms, std::vector<Sample>& samples) {
     std::string runMs = std::to_string(ms);
     pid_t child = fork();
@@ -72,8 +72,8 @@ int runSampled(const fs::path& dir, uint32_t ms, std::vector<Sample>& samples) {
         _exit(127);
     }
     auto start = std::chrono::steady_clock::now();
-    // A release build runs about 250 emulated seconds per host second, a sanitizer build about
-    // a tenth of that: the interval makes a few hundred samples either way.
+    // A sample every millisecond, or every 7.2 ms in the two-hour run: reading the process's
+    // status costs little, and even a short run of a release build gives hundreds of samples.
     auto interval = std::chrono::microseconds(std::max<uint32_t>(ms / 1000, 1000));
     int status = 0;
     for (;;) {
