@@ -82,7 +82,9 @@ TEST_F(TapeRunnerTest, ATapeShorterThanItsHeaderSaysFailsTheDataRead) {
 
 TEST_F(TapeRunnerTest, SavesWhatTapestatThenReports) {
     useMonitor("tape_saver");
-    // The save dialog gives a name without extension the default one.
+    // The save dialog gives a name without extension the default one: a folder of the name as
+    // given is no obstacle.
+    fs::create_directory(dir.path() / "saved");
     ProcessResult r = headless("--save-tape saved");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(printed(), "S");
@@ -120,6 +122,7 @@ TEST_F(TapeRunnerTest, RefusesTapesItCannotUseBeforeTheRun) {
         {"--tape", "--tape needs a file"},
         {"--save-tape nowhere/out.mzf", "cannot save the tape file 'nowhere/out.mzf'"},
         {"--save-tape folder.mzf", "cannot save the tape file 'folder.mzf'"},
+        {"--save-tape folder", "cannot save the tape file 'folder.mzf': it is a folder"},
         {"--save-tape", "--save-tape needs a file"},
     };
     for (auto [options, message] : cases) {

@@ -75,7 +75,11 @@ bool checkTapeFiles(const TapeOptions& tape) {
             return false;
         }
     }
-    for (const std::string& name : tape.saveTapes) {
+    for (const std::string& given : tape.saveTapes) {
+        // The save dialog adds the default extension to a name without one.
+        std::string name = given;
+        if (!std::filesystem::path(name).has_extension())
+            name += std::string(".") + TapeDefaultExtension;
         std::filesystem::path folder = std::filesystem::path(name).parent_path();
         std::error_code error;
         const char* problem = std::filesystem::is_directory(name, error) ? "it is a folder"
