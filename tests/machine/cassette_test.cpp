@@ -55,15 +55,18 @@ protected:
     }
 
     // Calls the routine at entry from 0x3000 as the monitor's callers do; true when it returned
-    // with the carry flag clear, that is, success.
+    // with the carry flag clear, that is, success. The other flags stay as they were.
     bool callRoutine(uint16_t entry) {
         const uint8_t call[] = {0xCD, static_cast<uint8_t>(entry),
                                 static_cast<uint8_t>(entry >> 8)};
         std::memcpy(&memory.MainRam[0x3000], call, sizeof call);
         cpu.PC = 0x3000;
         cpu.SP = 0x8000;
+        constexpr uint8_t FlagsBefore = 0xD7; // S, Z, H, P/V, N and C set, 5 and 3 clear
+        cpu.F = FlagsBefore;
         for (int step = 0; step < 10 && cpu.PC != 0x3003; ++step) cpuStep();
         EXPECT_EQ(cpu.PC, 0x3003);
+        EXPECT_EQ(cpu.F & ~FlagC, FlagsBefore & ~FlagC);
         return !(cpu.F & FlagC);
     }
 
