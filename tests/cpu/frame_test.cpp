@@ -80,7 +80,7 @@ TEST_F(FrameTest, CassetteTrapsReportAFailureInCarryAlone) {
         cpu.BC = 0x3456;
         cpu.HL = 0x789A;
         EXPECT_EQ(step(1), 8u) << int(op);
-        EXPECT_EQ(cpu.AF, 0x1201) << int(op); // no tape transfer yet: every trap fails
+        EXPECT_EQ(cpu.AF, 0x1201) << int(op); // no tape dialog is answered: every trap fails
         EXPECT_EQ(cpu.BC, 0x3456);
         EXPECT_EQ(cpu.HL, 0x789A);
         EXPECT_EQ(cpu.PC, 0x8002);
