@@ -100,18 +100,27 @@ TEST(SdlAudio, RateZeroSucceedsWithoutADevice) {
     EXPECT_EQ(sound.outputRate, 0);
 }
 
-// Without a device the machine runs silent: no output rate, so the channels take no tones.
+// Without a device the machine runs silent: no output rate, so the channels take no tones. The
+// driver may be missing, or start and then fail to open its device (the disk driver's file in a
+// folder that does not exist).
 TEST(SdlAudio, NoDeviceLeavesTheMachineSilentWithoutAMessage) {
-    useDriver("no-such-driver");
-    SoundChannels sound{};
-    SdlAudio audio;
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(audio.open(sound, 11025, 5));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_FALSE(audio.isOpen());
-    EXPECT_EQ(sound.outputRate, 0);
-    soundSetTone(sound, 0, 440, 255);
-    EXPECT_EQ(sound.channels[0].frequency, 0);
+    struct Case {
+        const char* driver;
+        const char* diskFile;
+    };
+    for (Case c : {Case{"no-such-driver", ""}, Case{"disk", "/nonexistent-folder/out.raw"}}) {
+        useDriver(c.driver);
+        setenv("SDL_DISKAUDIOFILE", c.diskFile, 1);
+        SoundChannels sound{};
+        SdlAudio audio;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(audio.open(sound, 11025, 5)) << c.driver;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.driver;
+        EXPECT_FALSE(audio.isOpen()) << c.driver;
+        EXPECT_EQ(sound.outputRate, 0) << c.driver;
+        soundSetTone(sound, 0, 440, 255);
+        EXPECT_EQ(sound.channels[0].frequency, 0) << c.driver;
+    }
 }
 
 } // namespace
