@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <pty.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+#include <poll.h>
 
 using namespace tavelin::tools;
 namespace fs = std::filesystem;
@@ -232,6 +238,46 @@ TEST_F(TapestatTest, AFileShorterThanAHeaderShowsWhatItHasAndOffersNoCut) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.output, Banner + "Header incomplete: only 0 of 128 bytes!\n\n\n");
     EXPECT_EQ(readBytes(file("SHORT.MZF")), bytes);
+}
+
+// Reads what the terminal shows until text appears, the program closes it, or ten seconds pass.
+std::string readTerminalUntil(int terminal, const std::string& text) {
+    std::string shown;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char buffer[512];
+        ssize_t got = read(terminal, buffer, sizeof buffer);
+        if (got <= 0) break; // the program has ended
+        shown.append(buffer, static_cast<size_t>(got));
+    }
+    return shown;
+}
+
+// On a terminal the answer is one key press, taken without Enter and not echoed: the line after
+// the question is "ano" alone.
+TEST_F(TapestatTest, OnATerminalTakesOneKeyWithoutEcho) {
+    std::vector<uint8_t> old = mzfFile(1, 10, 0x1200, 0x1200, 310);
+    writeBytes(file("TEST.MZF"), old);
+    int terminal = -1;
+    pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(dir.path().c_str()) == 0)
+            execl(TAPESTAT_PATH, TAPESTAT_PATH, "TEST.MZF", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string shown = readTerminalUntil(terminal, Question);
+    EXPECT_NE(shown.find(Question), std::string::npos) << shown;
+    ASSERT_EQ(write(terminal, "a", 1), 1);
+    shown = readTerminalUntil(terminal, "bytu.");
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(shown.rfind("ano\r\nZkraceno o 300 bytu.", 0), 0u) << shown;
+    EXPECT_EQ(readBytes(file("TEST.MZF")).size(), 128u + 10u);
 }
 
 } // namespace
