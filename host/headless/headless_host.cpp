@@ -1,6 +1,7 @@
 #include "host/headless/headless_host.h"
 
 #include "host/present_image.h"
+#include "host/termination_signals.h"
 
 #include <algorithm>
 #include <chrono>
@@ -117,6 +118,7 @@ void HeadlessHost::fillRect(Rect area, Rgb colour) {
 
 void HeadlessHost::pumpEvents(HostEvents& events) {
     ++pumps_;
+    if (caughtTerminationSignal()) events.windowClosed();
     uint32_t now = clockMs();
     while (nextKeyEvent_ < keyScript_.size() && reached(now, keyScript_[nextKeyEvent_].atMs)) {
         const KeyEvent& event = keyScript_[nextKeyEvent_++];

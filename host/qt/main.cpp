@@ -5,6 +5,7 @@
 #include "host/qt/qt_host.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_game_controllers.h"
+#include "host/termination_signals.h"
 
 #include <QApplication>
 #include <csignal>
@@ -77,5 +78,9 @@ int main(int argc, char** argv) {
     tavelin::SdlAudio audio;
     tavelin::SdlGameControllers controllers;
     host.setKeySource(&controllers);
-    return tavelin::programEntry(host, commandLine, &audio);
+    tavelin::catchTerminationSignals();
+    int code = tavelin::programEntry(host, commandLine, &audio);
+    // Ended by a signal, after the disk images were written back: the shell's usual code.
+    if (int signal = tavelin::caughtTerminationSignal()) return 128 + signal;
+    return code;
 }

@@ -6,6 +6,7 @@
 #include "host/qt/main_window.h"
 #include "host/qt/setup_dialog.h"
 #include "host/qt/status_dialog.h"
+#include "host/termination_signals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -104,6 +105,7 @@ bool QtHost::hasFocus() {
 void QtHost::pumpEvents(HostEvents& events) {
     if (keySource_) keySource_->poll(sourceKeys_);
     events_ = &events;
+    if (caughtTerminationSignal()) events.windowClosed();
     deliverPending(events);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -38,15 +38,27 @@ Bytes oldImage(const std::string& name) {
     return bytes;
 }
 
-// Starts the machine in dir; its output goes to /dev/null.
-pid_t startMachine(const fs::path& dir) {
+// Starts the machine in dir for 20 emulated ms, or for ten minutes in real time, or the desktop
+// program without a screen; its output goes to /dev/null.
+enum class RunLength { Short, Long, Desktop };
+
+pid_t startMachine(const fs::path& dir, RunLength length = RunLength::Short) {
     pid_t child = fork();
     if (child == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execl(HEADLESS_PATH, HEADLESS_PATH, "--run-ms", "20", static_cast<char*>(nullptr));
+        if (length == RunLength::Short)
+            execl(HEADLESS_PATH, HEADLESS_PATH, "--run-ms", "20", static_cast<char*>(nullptr));
+        else if (length == RunLength::Long)
+            execl(HEADLESS_PATH, HEADLESS_PATH, "--run-ms", "600000", "--real-time",
+                  static_cast<char*>(nullptr));
+#ifdef DESKTOP_PATH
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(DESKTOP_PATH, DESKTOP_PATH, static_cast<char*>(nullptr));
+#endif
         _exit(127);
     }
     return child;
@@ -144,6 +156,47 @@ TEST_F(CrashSafetyTest, AKilledWriteBackLeavesEveryImageOldOrNewAndWhole) {
                     outcomes[name]["new"], outcomes[name]["neither"]);
     std::printf("  %d of %d kills while a write-back was under way\n", duringWriteBack, Kills);
     EXPECT_GT(duringWriteBack, 0) << "no kill came during a write-back";
+}
+
+// SIGINT, SIGTERM and SIGHUP stop a run, and the desktop program, the way closing the window
+// does: the machine writes its images back, and the exit code tells which signal ended it.
+TEST_F(CrashSafetyTest, ATerminationSignalStopsTheRunAndSavesEveryImage) {
+    writeOldImages();
+    int status = 0;
+    waitpid(startMachine(dir.path()), &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::map<std::string, Bytes> newBytes;
+    for (const char* name : Images) newBytes[name] = readBytes(rom() / name);
+
+    struct Case {
+        RunLength program;
+        int signal;
+    };
+    std::vector<Case> cases = {
+        {RunLength::Long, SIGINT}, {RunLength::Long, SIGTERM}, {RunLength::Long, SIGHUP}};
+#ifdef DESKTOP_PATH
+    cases.push_back({RunLength::Desktop, SIGINT});
+    cases.push_back({RunLength::Desktop, SIGTERM});
+#endif
+    for (auto [program, signal] : cases) {
+        writeOldImages();
+        pid_t child = startMachine(dir.path(), program);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the images are changed
+        ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the run ended by itself";
+        kill(child, signal);
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (waitpid(child, &status, WNOHANG) == 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (Clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "signal " << signal << " did not stop the run";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << signal;
+        for (const char* name : Images)
+            EXPECT_EQ(readBytes(rom() / name), newBytes[name]) << name << " after " << signal;
+    }
 }
 
 } // namespace

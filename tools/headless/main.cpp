@@ -4,6 +4,7 @@
 #include "display_output.h"
 #include "files/regular_file.h"
 #include "host/headless/headless_host.h"
+#include "host/termination_signals.h"
 #include "keyboard_input.h"
 #include "output_file.h"
 #include "rom_folder.h"
@@ -255,7 +256,15 @@ int main(int argc, char** argv) {
                     options->wavPath ? &recorder : nullptr);
     const uint8_t* textVram = session.machine->memory.TextVram;
     if (options->untilText.text) host.endWhenTextShows(textVram, *options->untilText.text);
+    catchTerminationSignals();
     int code = runSession(session);
+    // A run stopped by a signal has written its disk images back, but shows no result.
+    if (int signal = caughtTerminationSignal()) {
+        std::fprintf(stderr,
+                     "Tavelin-headless: stopped by a signal (%s) before the end of the run\n",
+                     strsignal(signal));
+        return 128 + signal;
+    }
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     double cpuSeconds = static_cast<double>(std::clock() - startCpu) / CLOCKS_PER_SEC;
     if (code == ExitNormal && options->wavPath && !writeWav(*options->wavPath, recorder))
