@@ -1,10 +1,11 @@
 // The whole machine, headless and unthrottled, as a multiple of real time: a program that fills
-// the 320 x 200 x 16 screen over and over (fill_screen_loop), next to the same copying loop with
-// RAM as its target (cpu_loop). The two run in turn, so that both see the same host load, and
-// the report gives their speeds and the drawing run's share of the processor-only speed.
+// the 320 x 200 x 16 screen over and over (fill_screen_loop), next to the machine running the
+// documented-flags exerciser from its ROMs and next to the same copying loop with RAM as its
+// target (cpu_loop). The three run in turn, so that all see the same host load, and the report
+// gives their speeds and the drawing run's share of the other two.
 #include "app/command_line.h"
-#include "bench/checked_main.h"
 #include "app/program.h"
+#include "bench/checked_main.h"
 #include "host/headless/headless_host.h"
 #include "tests/support/test_machine.h"
 
@@ -38,6 +39,13 @@ public:
         write("9Z_504M.rom", {}, 8192);
         write("CGROM.fon", {}, 4096);
     }
+    // The ROM images of a folder, as they are.
+    struct Copy {};
+    RunFolder(Copy, const fs::path& romFolder) : path_(testing::makeTemporaryDirectory()) {
+        std::error_code error;
+        fs::copy(romFolder, path_ / ImageFolderName, error);
+        ready_ = !error;
+    }
     ~RunFolder() {
         std::error_code error;
         fs::remove_all(path_, error);
@@ -67,26 +75,30 @@ private:
     bool ready_ = false;
 };
 
-void drawingAgainstProcessorOnly(benchmark::State& state) {
+void drawingAgainstExerciser(benchmark::State& state) {
     RunFolder drawing("fill_screen_loop");
+    RunFolder exerciser(RunFolder::Copy{}, ZEXDOC_ROM_FOLDER);
     RunFolder processor("cpu_loop");
-    if (!drawing.ready() || !processor.ready()) {
+    if (!drawing.ready() || !exerciser.ready() || !processor.ready()) {
         state.SkipWithError("the benchmark programs were not assembled");
         return;
     }
-    double drawingSeconds = 0, processorSeconds = 0;
+    double drawingSeconds = 0, exerciserSeconds = 0, processorSeconds = 0;
     for (auto _ : state) {
+        exerciserSeconds += exerciser.run();
         processorSeconds += processor.run();
         drawingSeconds += drawing.run();
     }
     double emulated = static_cast<double>(state.iterations()) * RunMs / 1000.0;
+    state.counters["exerciser_x_realtime"] = emulated / exerciserSeconds;
     state.counters["cpu_x_realtime"] = emulated / processorSeconds;
     state.counters["draw_x_realtime"] = emulated / drawingSeconds;
+    state.counters["draw/exerciser"] = exerciserSeconds / drawingSeconds;
     state.counters["draw/cpu"] = processorSeconds / drawingSeconds;
 }
 
-BENCHMARK(drawingAgainstProcessorOnly)
-    ->Name("Machine/FillScreenAgainstCpuLoop")
+BENCHMARK(drawingAgainstExerciser)
+    ->Name("Machine/FillScreenAgainstExerciser")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
