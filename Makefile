@@ -25,7 +25,7 @@ run: build
 			echo "$(RUN_DIR)/rom/$$image: copied from the free ROM set"; \
 		fi; \
 	done
-	@cd $(RUN_DIR) && ../$(BUILD_DIR)/Tavelin $(ARGS)
+	@cd $(RUN_DIR) && $(abspath $(BUILD_DIR))/Tavelin $(ARGS)
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

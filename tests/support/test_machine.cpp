@@ -72,8 +72,8 @@ std::optional<std::vector<uint8_t>> assembledProgram(const std::string& name) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
 }
 
-TestMachine::TestMachine()
-    : directory(makeTemporaryDirectory()), machine(std::make_unique<Machine>()),
+TestMachine::TestMachine(HeadlessHost::ClockKind clock)
+    : host(clock), directory(makeTemporaryDirectory()), machine(std::make_unique<Machine>()),
       events(*machine, host), links(host, events, directory / ImageFolderName) {
     std::filesystem::create_directory(links.imageFolder);
     schedulerStart(bus());

@@ -34,12 +34,12 @@ public:
     std::function<void()> onTimerTick;
 };
 
-// A machine at program start on a headless host with the virtual clock, with the desktop
-// program's handling of F10, F11 and the window's closing. Its start-up directory is a fresh
-// temporary directory with an empty "rom" folder, removed again at the end.
+// A machine at program start on a headless host with the virtual clock (or the real one), with
+// the desktop program's handling of F10, F11 and the window's closing. Its start-up directory is
+// a fresh temporary directory with an empty "rom" folder, removed again at the end.
 class TestMachine {
 public:
-    TestMachine();
+    explicit TestMachine(HeadlessHost::ClockKind clock = HeadlessHost::ClockKind::Virtual);
     ~TestMachine();
     TestMachine(const TestMachine&) = delete;
     TestMachine& operator=(const TestMachine&) = delete;
