@@ -13,20 +13,20 @@ TEST_F(TapeRoutineTest, WithoutThePatchWritingEndsAtBreakAndReadingAtShiftBreak)
     m.settings.cmtPatch = false;
     bootToPrompt();
     runProgram("monitor_tape_break", 0x1300);
-    runUntil(now() + 500);
-    EXPECT_EQ(ram(0x2004), 0); // WRINF waits
-    press(HostKey::Backspace); // BREAK
-    EXPECT_EQ(ram(0x2004), 1);
-    EXPECT_EQ(ram(0x2001), 2); // A = 2
-    EXPECT_EQ(ram(0x2000) & Carry, Carry);
-    runUntil(now() + 500);
-    EXPECT_EQ(ram(0x2004), 1); // RDINF waits: BREAK alone is not enough
-    press(HostKey::Backspace);
-    EXPECT_EQ(ram(0x2004), 1);
-    press(HostKey::Backspace, true);
-    EXPECT_EQ(ram(0x2004), 2);
-    EXPECT_EQ(ram(0x2003), 2);
-    EXPECT_EQ(ram(0x2002) & Carry, Carry);
+    // WRINF, RDINF, WRDAT, RDDAT: the writers end at BREAK, the readers only at SHIFT+BREAK.
+    const bool writes[] = {true, false, true, false};
+    for (uint8_t routine = 0; routine < 4; ++routine) {
+        runUntil(now() + 1000);
+        EXPECT_EQ(ram(0x2008), routine) << "routine " << int(routine) << " waits";
+        press(HostKey::Backspace); // BREAK
+        if (!writes[routine]) {
+            EXPECT_EQ(ram(0x2008), routine) << "BREAK alone ended routine " << int(routine);
+            press(HostKey::Backspace, true);
+        }
+        EXPECT_EQ(ram(0x2008), routine + 1) << "routine " << int(routine);
+        EXPECT_EQ(ram(0x2001 + 2 * routine), 2) << "A of routine " << int(routine);
+        EXPECT_EQ(ram(0x2000 + 2 * routine) & Carry, Carry) << "carry of routine " << int(routine);
+    }
 }
 
 // With the patch, a trap reports its outcome in the carry alone; the monitor's routines answer
