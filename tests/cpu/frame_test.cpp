@@ -87,6 +87,37 @@ TEST_F(FrameTest, CassetteTrapsReportAFailureInCarryAlone) {
     }
 }
 
+// An instruction adds its whole cost before its accesses, so a device sees the moment after the
+// instruction: IN A,(CE) reads the scan position 11 T-states on (bit 5 is 1 from T-state 30 of
+// the line, bit 7 from 50), LD (E002),A changes the sound line 13 T-states on. The same in
+// single passes and in the slice loop, which keeps the count in a local.
+TEST_F(FrameTest, DevicesSeeTheInstructionsWholeCostBeforeItsAccess) {
+    struct Loop {
+        const char* name;
+        bool (*run)(MachineBus);
+    };
+    struct Case {
+        uint32_t before;
+        uint8_t scanBits; // bits 7 and 5 of IN CE
+    };
+    for (Loop loop : {Loop{"single passes", machineStep}, Loop{"slice loop", machineRunSlice}}) {
+        for (Case c : {Case{18, 0x00}, Case{19, 0x20}, Case{38, 0x20}, Case{39, 0xA0}}) {
+            powerOn();
+            m.pages.set(0xE, {UpperRomOffset, PageKind::Mapped}); // the system devices
+            // IN A,(CE); LD B,A; LD A,1; LD (E002),A; HALT
+            load(0x8000, {0xDB, 0xCE, 0x47, 0x3E, 0x01, 0x32, 0x02, 0xE0, 0x76});
+            cpu.PC = 0x8000;
+            cpu.sliceTStates = c.before;
+            const uint32_t lineStart = m.scheduler.tStateClock;
+            for (int call = 0; call < 20; ++call) loop.run(bus()); // on to the HALT
+            EXPECT_EQ(cpu.B & 0xA0, c.scanBits) << loop.name << ", " << c.before;
+            // IN: 11 and 13 wait states; LD B,A 4; LD A,n 7; LD (nn),A 13.
+            EXPECT_EQ(m.ppi.soundLineChangedAt, lineStart + c.before + 11 + 13 + 4 + 7 + 13)
+                << loop.name << ", " << c.before;
+        }
+    }
+}
+
 TEST_F(FrameTest, EdNoOperationsChangeNothing) {
     for (int op : {0x00, 0x3F, 0x77, 0x7F, 0x80, 0x9F, 0xA4, 0xBF, 0xC0, 0xF9, 0xFE, 0xFF}) {
         powerOn();
