@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -68,7 +69,8 @@ struct RecordingEvents final : HostEvents {
     int closes = 0, ticks = 0, menuOpenings = 0, debuggerCloses = 0;
 };
 
-// Runs act on the next modal widget to open.
+// Runs act on the next modal widget to open. A widget that act should have closed and that is
+// still open five seconds later is closed, and the test fails instead of waiting for ever.
 void whenModal(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
@@ -77,6 +79,14 @@ void whenModal(std::function<void(QWidget*)> act) {
         timer->stop();
         timer->deleteLater();
         act(modal);
+        QTimer::singleShot(5000, [acted = QPointer<QWidget>(modal)] {
+            if (!acted || !acted->isVisible() || QApplication::activeModalWidget() != acted) return;
+            ADD_FAILURE() << "a modal window stayed open: " << acted->windowTitle().toStdString();
+            if (auto* dialog = qobject_cast<QDialog*>(acted.data()))
+                dialog->reject();
+            else
+                acted->close();
+        });
     });
     timer->start(10);
 }
@@ -533,7 +543,10 @@ TEST_F(DesktopTest, LoadFontAsksForAFontFileAndDrawsTheTextWithIt) {
         title = dialog->windowTitle();
         filters = dialog->nameFilters();
         suffix = dialog->defaultSuffix();
-        dialog->selectFile(QString::fromStdString((folder / "half.fon").string()));
+        // Typed into the name field: selectFile is ignored while that field has the focus.
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(name);
+        name->setText(QString::fromStdString((folder / "half.fon").string()));
         QMetaObject::invokeMethod(dialog, "accept");
     });
     choose(MenuCommand::LoadFont);
