@@ -317,6 +317,9 @@ TEST_F(CassetteTest, SavesAHeaderAndTwoBlocksStraightFromMainRam) {
     // A name typed without an extension gets the dialog's default one.
     host.answerFileDialog((directory / "TEST").string());
     ASSERT_TRUE(callRoutine(WriteHeaderEntry));
+    // The blocks are appended to the file the header went to, never by writing it anew.
+    struct stat headerFile {};
+    ASSERT_EQ(stat((directory / "TEST.mzf").c_str(), &headerFile), 0);
     ASSERT_TRUE(callRoutine(WriteDataEntry));
     // The second block lies under the text screen, which D000 shows in MZ-700 mode.
     ASSERT_EQ(m.pages[0xD].kind, PageKind::Mapped);
@@ -330,6 +333,9 @@ TEST_F(CassetteTest, SavesAHeaderAndTwoBlocksStraightFromMainRam) {
     expected.insert(expected.end(), second.begin(), second.end());
     EXPECT_EQ(readFile(directory / "TEST.mzf"), expected);
     EXPECT_FALSE(std::filesystem::exists(directory / "TEST"));
+    struct stat tapeFile {};
+    ASSERT_EQ(stat((directory / "TEST.mzf").c_str(), &tapeFile), 0);
+    EXPECT_EQ(tapeFile.st_ino, headerFile.st_ino);
 
     const auto& request = host.fileDialogRequests().at(0);
     EXPECT_EQ(request.kind, FileDialogKind::Save);

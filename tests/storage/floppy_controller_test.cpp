@@ -162,11 +162,12 @@ TEST_F(FloppyControllerTest, MultipleSectorsRunFromSide0IntoSide1) {
     side(0);
     fdcSetSector(fd, 16);
     command(0x90);
-    uint32_t side0Sector16 = ((2 * 2 + 0) * 16 + 15) * 256;
-    for (uint32_t n = 0; n < 512; ++n) ASSERT_EQ(read(), readsAs(side0Sector16 + n)) << n;
+    const uint32_t side0Sector16 = ((2 * 2 + 0) * 16 + 15) * 256;
+    const uint32_t side1Sector1 = ((2 * 2 + 1) * 16 + 0) * 256;
+    for (uint32_t n = 0; n < 256; ++n) ASSERT_EQ(read(), readsAs(side0Sector16 + n)) << n;
+    for (uint32_t n = 0; n < 256; ++n) ASSERT_EQ(read(), readsAs(side1Sector1 + n)) << n;
     EXPECT_EQ(fd.fdc.sector, 18u);
-    EXPECT_EQ(side0Sector16 + 256, ((2 * 2 + 1) * 16 + 0) * 256u); // side 1, sector 1
-    EXPECT_EQ(status() & 0x01, 0x01);                              // still reading
+    EXPECT_EQ(status() & 0x01, 0x01); // still reading
 }
 
 TEST_F(FloppyControllerTest, WriteSectorStoresTheBytesUntilAnotherCommand) {
