@@ -200,7 +200,10 @@ TEST_F(InstallTest, TheDebianPackageHoldsTheSameTreeUnderUsr) {
     ProcessResult pack = runCommand("cd " TAVELIN_BUILD_DIR " && " CPACK_PATH " -G DEB -B " +
                                     quoted(out.string()) + " 2>&1");
     ASSERT_EQ(pack.exitCode, 0) << pack.output;
-    fs::path deb = out / ("tavelin_" TAVELIN_VERSION "_amd64.deb");
+    ProcessResult architecture = runCommand("dpkg --print-architecture");
+    ASSERT_EQ(architecture.exitCode, 0);
+    std::string arch = architecture.output.substr(0, architecture.output.find('\n'));
+    fs::path deb = out / ("tavelin_" TAVELIN_VERSION "_" + arch + ".deb");
     ProcessResult contents = runCommand("dpkg-deb --fsys-tarfile " + quoted(deb.string()) +
                                         " | tar -t | grep -v '/$' | sort");
     std::string expected;
