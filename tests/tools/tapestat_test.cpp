@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <pty.h>
@@ -272,10 +273,20 @@ TEST_F(TapestatTest, OnATerminalTakesOneKeyWithoutEcho) {
     EXPECT_NE(shown.find(Question), std::string::npos) << shown;
     ASSERT_EQ(write(terminal, "a", 1), 1);
     shown = readTerminalUntil(terminal, "bytu.");
-    close(terminal);
+    // The terminal stays open until the tool has ended: closing it would hang it up.
     int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "Tapestat did not end";
+            break;
+        }
+        readTerminalUntil(terminal, "\n");
+    }
+    close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(shown.rfind("ano\r\nZkraceno o 300 bytu.", 0), 0u) << shown;
     EXPECT_EQ(readBytes(file("TEST.MZF")).size(), 128u + 10u);
 }
