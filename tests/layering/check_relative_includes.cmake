@@ -1,0 +1,21 @@
+# No source includes a header by a path that climbs out of its folder ("../"): such an include
+# would reach past the include roots that keep the library graph's direction.
+file(GLOB_RECURSE sources LIST_DIRECTORIES false
+    ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(failures)
+foreach(source ${sources})
+    if(source MATCHES "^${SOURCE_DIR}/build")
+        continue()
+    endif()
+    file(STRINGS ${source} climbing REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*\\.\\./")
+    if(climbing)
+        file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
+        list(APPEND failures "${name}: ${climbing}")
+    endif()
+endforeach()
+if(failures)
+    string(REPLACE ";" "\n" text "${failures}")
+    message(FATAL_ERROR "includes that climb out of their folder:\n${text}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} sources, none includes through ../")
