@@ -253,6 +253,22 @@ TEST_F(HaltTest, FallsThroughWhileTheDebuggerIsOpen) {
     EXPECT_EQ(cpu.PC, 0x2002);
 }
 
+// A request taken while the debugger window is open leaves it open: a HALT in the interrupt
+// routine falls through as well.
+TEST_F(HaltTest, AnInterruptTakenWhileTheDebuggerIsOpenLeavesItOpen) {
+    load(0x0038, {0x76, 0x00});
+    cpu.IFF1 = cpu.IFF2 = 1;
+    cpu.ImCode = 2;
+    setDebuggerOpen(m.signals, true);
+    requestInterrupt(m.signals, TestSource);
+    cpuStep();
+    EXPECT_EQ(cpu.PC, 0x0038);
+    EXPECT_EQ(m.signals.pending, SignalDebugger);
+    cpuStep();
+    EXPECT_EQ(cpu.PC, 0x0039);
+    EXPECT_EQ(m.signals.pending, SignalDebugger);
+}
+
 TEST_F(HaltTest, BehindAPrefixItWaitsAsWell) {
     load(0x2000, {0xDD, 0x76});
     step(2);
