@@ -51,6 +51,20 @@ TEST(ProgramEntry, OpensTheWindowRunsUntilF10AndExitsWithZero) {
     EXPECT_TRUE(host.warnings().empty());
 }
 
+// The repaint timer's period from the command line's rate: 1000 / rate ms, the rate clamped to
+// 2 to 50 per second, 15 without -s.
+TEST(ProgramEntry, TheRepaintTimerFollowsTheRefreshRate) {
+    const std::pair<const char*, int> cases[] = {{"", 66},     {"-s15", 66}, {"-s50", 20},
+                                                 {"-s99", 20}, {"-s2", 500}, {"-s1", 500},
+                                                 {"-s7", 142}};
+    for (auto [commandLine, periodMs] : cases) {
+        HeadlessHost host;
+        ASSERT_TRUE(createMainWindow(host, parseCommandLine(commandLine).refreshRate));
+        EXPECT_EQ(host.timerPeriodMs(), periodMs) << "'" << commandLine << "'";
+        destroyMainWindow(host);
+    }
+}
+
 TEST(ProgramEntry, SessionTakesTheCommandLineAndRunsUntilF10) {
     HeadlessHost host;
     host.pressKey(100, HostKey::F10);
