@@ -241,6 +241,7 @@ std::optional<std::string> QtHost::fileDialog(const FileDialogRequest& request) 
     return dialog.selectedFiles().front().toStdString();
 }
 
+// Qt has a single beep, so both kinds of beep sound the same.
 void QtHost::warningBox(std::string_view caption, std::string_view text, BeepKind,
                         std::string_view) {
     QApplication::beep();
