@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace tavelin;
 
@@ -19,6 +23,35 @@ TEST(TextDump, DisplayCodesOfTheEuropeanSetInAscii) {
                           {0x81, 'a'}, {0x9A, 'z'}, {0xBC, '{'},  {0x1B, '.'}, {0x45, '.'},
                           {0x50, '.'}, {0xFF, '.'}};
     for (const Case& c : cases) EXPECT_EQ(displayCodeCharacter(c.code), c.expected) << int(c.code);
+}
+
+// Every display code against the machine's table of them (tests/data/firmware): a code whose
+// character in the European set is a printable ASCII character dumps as it, every other code
+// (a graphic, an arrow, a code the table does not identify) as '.'.
+TEST(TextDump, EveryDisplayCodeAsTheMachinesTableHasIt) {
+    std::ifstream table(TAVELIN_TEST_DATA_DIR "/firmware/display-codes.tsv");
+    ASSERT_TRUE(table) << "tests/data/firmware/display-codes.tsv is missing";
+    std::array<char, 256> expected;
+    expected.fill('.');
+    int rows = 0;
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("display", 0) == 0) continue;
+        std::vector<std::string> fields;
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+        ASSERT_GE(fields.size(), 1u) << line;
+        int code = std::stoi(fields[0], nullptr, 16);
+        ++rows;
+        const std::string character = fields.size() > 1 ? fields[1] : "";
+        if (character == "SPACE")
+            expected[code] = ' ';
+        else if (character.size() == 1 && character[0] > 0x20 && character[0] < 0x7F)
+            expected[code] = character[0];
+    }
+    EXPECT_EQ(rows, 256);
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ(displayCodeCharacter(static_cast<uint8_t>(code)), expected[code]) << code;
 }
 
 TEST(TextDump, TwentyFiveLinesWithoutTrailingBlanks) {
