@@ -11,13 +11,13 @@ namespace tavelin {
 // turns H, L and HL into the high and low byte of IX or IY, or IX or IY itself.
 
 // The register pair that HL stands for.
-template <IndexSelect X> inline uint16_t& indexPair(Z80State& z) {
+template <IndexSelect X, class Core> inline uint16_t& indexPair(Core& c) {
     if constexpr (X == IndexSelect::HL)
-        return z.HL;
+        return c.hl;
     else if constexpr (X == IndexSelect::IX)
-        return z.IX;
+        return c.z.IX;
     else
-        return z.IY;
+        return c.z.IY;
 }
 
 // Register field 0-5 and 7: B C D E H L A (6 is the memory operand, see memoryOperand). The
@@ -26,11 +26,11 @@ template <IndexSelect X> inline uint16_t& indexPair(Z80State& z) {
 template <IndexSelect X, int Field, class Core> inline uint16_t& pairOfRegister(Core& c) {
     static_assert(Field >= 0 && Field <= 5);
     if constexpr (Field < 2)
-        return c.z.BC;
+        return c.bc;
     else if constexpr (Field < 4)
-        return c.z.DE;
+        return c.de;
     else
-        return indexPair<X>(c.z);
+        return indexPair<X>(c);
 }
 
 template <IndexSelect X, int Field, class Core> inline uint8_t reg8(Core& c) {
@@ -57,18 +57,18 @@ template <IndexSelect X, int Field, class Core> inline void setReg8(Core& c, uin
 }
 
 // The count in B of DJNZ and the block instructions, decremented as a write of BC.
-inline void decrementB(Z80State& z) {
-    z.BC = static_cast<uint16_t>(z.BC - 0x100);
+template <class Core> inline void decrementB(Core& c) {
+    c.bc = static_cast<uint16_t>(c.bc - 0x100);
 }
 
 // Pair field of bits 5-4: BC DE HL SP.
 template <IndexSelect X, int Field, class Core> inline uint16_t& pairWithSp(Core& c) {
     if constexpr (Field == 0)
-        return c.z.BC;
+        return c.bc;
     else if constexpr (Field == 1)
-        return c.z.DE;
+        return c.de;
     else if constexpr (Field == 2)
-        return indexPair<X>(c.z);
+        return indexPair<X>(c);
     else
         return c.sp;
 }
@@ -102,9 +102,9 @@ template <int Condition, class Core> inline bool condition(const Core& c) {
 // follows the opcode.
 template <IndexSelect X, class Core> inline uint16_t memoryOperand(Core& c) {
     if constexpr (X == IndexSelect::HL)
-        return c.z.HL;
+        return c.hl;
     else
-        return static_cast<uint16_t>(indexPair<X>(c.z) + static_cast<int8_t>(c.fetchByte()));
+        return static_cast<uint16_t>(indexPair<X>(c) + static_cast<int8_t>(c.fetchByte()));
 }
 
 template <class Core> inline void push(Core& c, uint16_t value) {

@@ -33,7 +33,7 @@ template <int Opcode, class Core> inline void execute(Core& c) {
     constexpr int Z = Opcode & 7;
     if constexpr (Z == 6) {
         c.addTStates(Group == 1 ? 12 : 15);
-        uint16_t address = c.z.HL;
+        uint16_t address = c.hl;
         uint8_t value = c.read(address);
         if constexpr (Group == 1)
             bitTest(c, Y, value);

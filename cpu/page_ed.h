@@ -35,7 +35,7 @@ template <class Core> inline void loadedFromSpecialRegister(Core& c, uint8_t val
 
 // RRD and RLD: S, Z, 5, 3 and parity from A, H = N = 0, C kept.
 template <class Core> void digitsRotated(Core& c, uint8_t memoryByte, uint8_t lowDigitOfA) {
-    c.write(c.z.HL, memoryByte);
+    c.write(c.hl, memoryByte);
     c.a = static_cast<uint8_t>((c.a & 0xF0) | lowDigitOfA);
     c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53p(c.a));
 }
@@ -48,32 +48,30 @@ template <class Core> inline void repeatBlock(Core& c) {
 
 // LDI LDD LDIR LDDR: S, Z, C kept, 5 and 3 from the byte moved, H = N = 0, P/V = (BC != 0).
 template <int Step, bool Repeat, class Core> void blockLoad(Core& c) {
-    Z80State& z = c.z;
-    bool repeats = Repeat && z.BC != 1;
+    bool repeats = Repeat && c.bc != 1;
     c.addTStates(repeats ? 21 : 16);
-    uint8_t value = c.read(z.HL);
-    c.write(z.DE, value);
-    z.HL += Step;
-    z.DE += Step;
-    --z.BC;
+    uint8_t value = c.read(c.hl);
+    c.write(c.de, value);
+    c.hl += Step;
+    c.de += Step;
+    --c.bc;
     c.f = static_cast<uint8_t>((c.f & (FlagS | FlagZ | FlagC)) | (value & Flags53) |
-                               (z.BC != 0 ? FlagPV : 0));
+                               (c.bc != 0 ? FlagPV : 0));
     if (repeats) repeatBlock(c);
 }
 
 // CPI CPD CPIR CPDR: S, Z, 5, 3 from A - byte, H = borrow from bit 4, P/V = (BC != 0), N = 1,
 // C kept. The repeating forms stop at a match or when BC runs out.
 template <int Step, bool Repeat, class Core> void blockCompare(Core& c) {
-    Z80State& z = c.z;
     c.addTStates(16);
-    uint8_t value = c.read(z.HL);
+    uint8_t value = c.read(c.hl);
     auto difference = static_cast<uint8_t>(c.a - value);
-    z.HL += Step;
-    --z.BC;
+    c.hl += Step;
+    --c.bc;
     c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53(difference) |
                                ((c.a & 0x0F) < (value & 0x0F) ? FlagH : 0) |
-                               (z.BC != 0 ? FlagPV : 0) | FlagN);
-    if (Repeat && z.BC != 0 && difference != 0) {
+                               (c.bc != 0 ? FlagPV : 0) | FlagN);
+    if (Repeat && c.bc != 0 && difference != 0) {
         c.addTStates(5);
         repeatBlock(c);
     }
@@ -82,29 +80,27 @@ template <int Step, bool Repeat, class Core> void blockCompare(Core& c) {
 // INI IND INIR INDR: B counts down first and is the port's high byte. S, 5, 3 from B,
 // Z = (B = 0), H = C = 0, N = 1, P/V = bit 2 of parity(B) XOR C (IND: XOR 4 as well).
 template <int Step, bool Repeat, class Core> void blockInput(Core& c) {
-    Z80State& z = c.z;
-    decrementB(z);
-    bool repeats = Repeat && z.B != 0;
+    decrementB(c);
+    bool repeats = Repeat && c.b() != 0;
     c.addTStates(repeats ? 21 : 16);
-    uint8_t data = c.in(z.C, z.B);
-    c.write(z.HL, data);
-    z.HL += Step;
-    uint8_t parity = ParityTable[z.B] ^ z.C ^ (Step < 0 ? FlagPV : 0);
-    c.f = static_cast<uint8_t>(flagsSz53(z.B) | FlagN | (parity & FlagPV));
+    uint8_t data = c.in(c.c(), c.b());
+    c.write(c.hl, data);
+    c.hl += Step;
+    uint8_t parity = ParityTable[c.b()] ^ c.c() ^ (Step < 0 ? FlagPV : 0);
+    c.f = static_cast<uint8_t>(flagsSz53(c.b()) | FlagN | (parity & FlagPV));
     if (repeats) repeatBlock(c);
 }
 
 // OUTI OUTD OTIR OTDR: the byte is read, B counts down, then the output with the new B as the
 // port's high byte. S, 5, 3 from B, Z = (B = 0), H = N = 1, P/V = 0, C kept.
 template <int Step, bool Repeat, class Core> void blockOutput(Core& c) {
-    Z80State& z = c.z;
-    bool repeats = Repeat && z.B != 1;
+    bool repeats = Repeat && c.b() != 1;
     c.addTStates(repeats ? 21 : 16);
-    uint8_t value = c.read(z.HL);
-    decrementB(z);
-    c.out(z.C, z.B, value);
-    z.HL += Step;
-    c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53(z.B) | FlagH | FlagN);
+    uint8_t value = c.read(c.hl);
+    decrementB(c);
+    c.out(c.c(), c.b(), value);
+    c.hl += Step;
+    c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53(c.b()) | FlagH | FlagN);
     if (repeats) repeatBlock(c);
 }
 
@@ -129,18 +125,18 @@ template <int Opcode, class Core> inline void execute(Core& c) {
     constexpr bool Repeat = Y >= 6;
     if constexpr (Top == 1 && Z == 0) {
         c.addTStates(12);
-        uint8_t data = c.in(z.C, z.B);
+        uint8_t data = c.in(c.c(), c.b());
         c.f = static_cast<uint8_t>((c.f & FlagC) | flagsSz53p(data));
         if constexpr (Y != 6) setReg8<IndexSelect::HL, Y>(c, data);
     } else if constexpr (Top == 1 && Z == 1) {
         c.addTStates(12);
         uint8_t value = 0;
         if constexpr (Y != 6) value = reg8<IndexSelect::HL, Y>(c);
-        c.out(z.C, z.B, value);
+        c.out(c.c(), c.b(), value);
     } else if constexpr (Top == 1 && Z == 2) {
         c.addTStates(15);
         uint16_t operand = pairWithSp<IndexSelect::HL, P>(c);
-        z.HL = Q ? aluAdc16(c, z.HL, operand) : aluSbc16(c, z.HL, operand);
+        c.hl = Q ? aluAdc16(c, c.hl, operand) : aluSbc16(c, c.hl, operand);
     } else if constexpr (Top == 1 && Z == 3) {
         c.addTStates(20);
         uint16_t address = c.fetchWord();
@@ -172,7 +168,7 @@ template <int Opcode, class Core> inline void execute(Core& c) {
             loadedFromSpecialRegister(c, z.RLatch = c.registerR());
     } else if constexpr (Top == 1 && Z == 7 && Y < 6) {
         c.addTStates(18);
-        uint8_t m = c.read(z.HL);
+        uint8_t m = c.read(c.hl);
         if constexpr (Y == 4)
             digitsRotated(c, static_cast<uint8_t>(c.a << 4 | m >> 4), m & 0x0F);
         else

@@ -14,7 +14,8 @@ namespace tavelin {
 // x = bits 7-6, y = bits 5-3, z = bits 2-0; p = bits 5-4 and q = bit 3 for register pairs.
 // Every instruction adds its T-states before its accesses; conditional ones add the taken
 // extra once the condition is known. The code runs on the processor core (cpu/z80_core.h),
-// which holds the program counter, the T-state count and the registers A, F and SP.
+// which holds the program counter, the T-state count and the registers A, F, BC, DE, HL and
+// SP.
 
 // The (HL) forms behind a prefix read a displacement and cost 8 more (LD (IX+d),n: 5 more).
 template <IndexSelect X> inline constexpr TStates IndexedExtra = X == IndexSelect::HL ? 0 : 8;
@@ -67,8 +68,8 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeLowQuarter
             c.setAf(z.AF_);
             z.AF_ = af;
         } else if constexpr (Y == 2) {
-            decrementB(z);
-            if (z.B != 0) {
+            decrementB(c);
+            if (c.b() != 0) {
                 relativeJump(c, 8);
             } else {
                 c.addTStates(8);
@@ -87,20 +88,20 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeLowQuarter
         pairWithSp<X, P>(c) = c.fetchWord();
     } else if constexpr (Z == 1) {
         c.addTStates(11);
-        indexPair<X>(z) = aluAdd16(c, indexPair<X>(z), pairWithSp<X, P>(c));
+        indexPair<X>(c) = aluAdd16(c, indexPair<X>(c), pairWithSp<X, P>(c));
     } else if constexpr (Z == 2) {
         if constexpr (Y == 0 || Y == 2) {
             c.addTStates(7);
-            c.write(Y == 0 ? z.BC : z.DE, c.a);
+            c.write(Y == 0 ? c.bc : c.de, c.a);
         } else if constexpr (Y == 1 || Y == 3) {
             c.addTStates(7);
-            c.a = c.read(Y == 1 ? z.BC : z.DE);
+            c.a = c.read(Y == 1 ? c.bc : c.de);
         } else if constexpr (Y == 4) {
             c.addTStates(16);
-            c.write16(c.fetchWord(), indexPair<X>(z));
+            c.write16(c.fetchWord(), indexPair<X>(c));
         } else if constexpr (Y == 5) {
             c.addTStates(16);
-            indexPair<X>(z) = c.read16(c.fetchWord());
+            indexPair<X>(c) = c.read16(c.fetchWord());
         } else if constexpr (Y == 6) {
             c.addTStates(13);
             c.write(c.fetchWord(), c.a);
@@ -169,15 +170,15 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeHighQuarte
         c.pc = pop(c);
     } else if constexpr (Z == 1 && P == 1) {
         c.addTStates(4);
-        std::swap(z.BC, z.BC_);
-        std::swap(z.DE, z.DE_);
-        std::swap(z.HL, z.HL_);
+        std::swap(c.bc, z.BC_);
+        std::swap(c.de, z.DE_);
+        std::swap(c.hl, z.HL_);
     } else if constexpr (Z == 1 && P == 2) {
         c.addTStates(4);
-        c.pc = indexPair<X>(z);
+        c.pc = indexPair<X>(c);
     } else if constexpr (Z == 1) {
         c.addTStates(6);
-        c.sp = indexPair<X>(z);
+        c.sp = indexPair<X>(c);
     } else if constexpr (Z == 2) {
         c.addTStates(10);
         if (condition<Y>(c))
@@ -191,7 +192,7 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeHighQuarte
         if constexpr (X == IndexSelect::HL)
             executeCbPage(c);
         else
-            executeIndexedCbPage(c, indexPair<X>(z));
+            executeIndexedCbPage(c, indexPair<X>(c));
     } else if constexpr (Z == 3 && Y == 2) {
         c.addTStates(11);
         uint8_t port = c.fetchByte();
@@ -203,11 +204,11 @@ template <IndexSelect X, int Y, int Z, class Core> inline void executeHighQuarte
     } else if constexpr (Z == 3 && Y == 4) {
         c.addTStates(19);
         uint16_t word = c.read16(c.sp);
-        c.write16(c.sp, indexPair<X>(z));
-        indexPair<X>(z) = word;
+        c.write16(c.sp, indexPair<X>(c));
+        indexPair<X>(c) = word;
     } else if constexpr (Z == 3 && Y == 5) {
         c.addTStates(4);
-        std::swap(z.DE, z.HL);
+        std::swap(c.de, c.hl);
     } else if constexpr (Z == 3) {
         c.addTStates(4);
         z.IFF1 = z.IFF2 = Y == 7;

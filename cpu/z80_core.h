@@ -11,9 +11,9 @@ namespace tavelin {
 // The processor at work on its bus: what the instruction code runs on.
 //
 // The program counter, the slice's T-state count and the refresh counter, which every
-// instruction changes, and the registers that most instructions use, A, F and SP, are held here
-// apart from the register file, so that the slice loop keeps them in host registers: the
-// register file lies in the machine's record beside emulated memory, and the compiler would
+// instruction changes, and the registers that most instructions use, A, F, BC, DE, HL and SP,
+// are held here apart from the register file, so that the slice loop keeps them in host registers:
+// the register file lies in the machine's record beside emulated memory, and the compiler would
 // reload them from it after every store into emulated memory.
 // publish() writes them back into the register file before anything outside the processor can
 // look at it (ports, the scheduler, the signals, the end of a pass), and load() takes them up
@@ -33,6 +33,9 @@ template <Z80Bus Bus> struct Z80Core {
     Z80State& z;
     uint16_t pc;
     uint16_t sp;
+    uint16_t bc;
+    uint16_t de;
+    uint16_t hl;
     uint8_t a;
     uint8_t f;
     uint32_t refresh;
@@ -42,6 +45,9 @@ template <Z80Bus Bus> struct Z80Core {
     void load() {
         pc = z.PC;
         sp = z.SP;
+        bc = z.BC;
+        de = z.DE;
+        hl = z.HL;
         a = z.A;
         f = z.F;
         left = static_cast<int32_t>(limit - z.sliceTStates);
@@ -51,6 +57,9 @@ template <Z80Bus Bus> struct Z80Core {
     void publish() {
         z.PC = pc;
         z.SP = sp;
+        z.BC = bc;
+        z.DE = de;
+        z.HL = hl;
         z.A = a;
         z.F = f;
         z.sliceTStates = t();
@@ -62,6 +71,9 @@ template <Z80Bus Bus> struct Z80Core {
         a = static_cast<uint8_t>(value >> 8);
         f = static_cast<uint8_t>(value);
     }
+
+    uint8_t b() const { return static_cast<uint8_t>(bc >> 8); }
+    uint8_t c() const { return static_cast<uint8_t>(bc); }
 
     // The slice's T-states.
     TStates t() const { return limit - static_cast<TStates>(left); }
