@@ -1,16 +1,11 @@
 #include "storage/cassette.h"
 
-#include "files/regular_file.h"
 #include "files/file_replacement.h"
+#include "files/regular_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tavelin {
 
@@ -67,18 +62,16 @@ bool reportError(HostServices& host, const TapeDeck& deck) {
     return false;
 }
 
-bool readFully(std::FILE* file, std::span<uint8_t> into) {
-    return std::fread(into.data(), 1, into.size(), file) == into.size();
+// A save that did not complete: the old file stays as it was, and the box says so.
+bool notSaved(HostServices& host, TapeDeck& deck) {
+    deck.recording.reset();
+    deck.unsavedTapes.push_back(deck.tapeFileName);
+    host.warningBox(TapeErrorCaption, TapeNotSavedText, BeepKind::Information, deck.tapeFileName);
+    return false;
 }
 
-bool writeFully(int fd, std::span<const uint8_t> bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes = bytes.subspan(static_cast<size_t>(written));
-    }
-    return true;
+bool readFully(std::FILE* file, std::span<uint8_t> into) {
+    return std::fread(into.data(), 1, into.size(), file) == into.size();
 }
 
 } // namespace
@@ -113,32 +106,35 @@ bool cmtReadData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, Hos
 }
 
 bool cmtWriteHeader(MainRamView mainRam, TapeDeck& deck, HostServices& host) {
+    cmtEndRecording(deck);
     if (!chooseTapeFile(FileDialogKind::Save, deck, host)) return false;
-    // The new file replaces the old one only once it is whole on the disk.
-    FileReplacement file(deck.tapeFileName);
-    bool written = file.create() &&
-                   file.write(mainRam.subspan(TapeHeaderBuffer, MzfHeader::Size)) && file.close() &&
-                   file.commit();
-    return written || reportError(host, deck);
+    deck.recording = std::make_unique<FileReplacement>(deck.tapeFileName);
+    if (deck.recording->create() &&
+        deck.recording->write(mainRam.subspan(TapeHeaderBuffer, MzfHeader::Size)))
+        return true;
+    return notSaved(host, deck);
 }
 
-bool cmtWriteData(MainRamView mainRam, TapeBlock block, const TapeDeck& deck, HostServices& host) {
+bool cmtWriteData(MainRamView mainRam, TapeBlock block, TapeDeck& deck, HostServices& host) {
     if (deck.tapeFileName.empty()) return reportError(host, deck);
-    // The block is appended in place, so that each block costs only its own bytes however long
-    // the tape grows. A write that fails cuts the file back to its old length: what it held
-    // stays, and no half block is left at its end.
-    int fd = openRegularFileDescriptor(deck.tapeFileName, O_WRONLY | O_CREAT | O_APPEND);
-    if (fd < 0) return reportError(host, deck);
-    struct stat old;
-    if (fstat(fd, &old) != 0) {
-        close(fd);
-        return reportError(host, deck);
+    std::unique_ptr<FileReplacement> file = std::move(deck.recording);
+    // Without a header of its own the block goes behind what the tape holds already.
+    if (!file) {
+        file = std::make_unique<FileReplacement>(deck.tapeFileName);
+        if (!file->create() || !file->copyOldTail(0)) return notSaved(host, deck);
     }
     BlockPieces pieces = blockPieces(mainRam, block);
-    bool written = writeFully(fd, pieces.first) && writeFully(fd, pieces.second) && fsync(fd) == 0;
-    if (!written) (void)ftruncate(fd, old.st_size);
-    written = close(fd) == 0 && written;
-    return written || reportError(host, deck);
+    bool written =
+        file->write(pieces.first) && file->write(pieces.second) && file->close() && file->commit();
+    return written || notSaved(host, deck);
+}
+
+void cmtEndRecording(TapeDeck& deck) {
+    if (!deck.recording) return;
+    deck.recording.reset();
+    deck.unsavedTapes.push_back(deck.tapeFileName);
+    std::fprintf(stderr, "Tavelin: the tape file %s was not saved: its data never came\n",
+                 deck.tapeFileName.c_str());
 }
 
 } // namespace tavelin

@@ -38,6 +38,15 @@ std::vector<uint8_t> mzfImage(uint8_t attribute, uint16_t size, uint16_t load, u
     return image;
 }
 
+size_t entriesIn(const std::filesystem::path& folder) {
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++entries;
+    }
+    return entries;
+}
+
 std::vector<uint8_t> pattern(size_t size, uint8_t seed) {
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 7 + (i >> 8));
@@ -317,9 +326,8 @@ TEST_F(CassetteTest, SavesAHeaderAndTwoBlocksStraightFromMainRam) {
     // A name typed without an extension gets the dialog's default one.
     host.answerFileDialog((directory / "TEST").string());
     ASSERT_TRUE(callRoutine(WriteHeaderEntry));
-    // The blocks are appended to the file the header went to, never by writing it anew.
-    struct stat headerFile {};
-    ASSERT_EQ(stat((directory / "TEST.mzf").c_str(), &headerFile), 0);
+    // Until its data block is on the disk, the old file stays as it was.
+    EXPECT_EQ(readFile(directory / "TEST.mzf"), pattern(1000, 0x77));
     ASSERT_TRUE(callRoutine(WriteDataEntry));
     // The second block lies under the text screen, which D000 shows in MZ-700 mode.
     ASSERT_EQ(m.pages[0xD].kind, PageKind::Mapped);
@@ -333,9 +341,8 @@ TEST_F(CassetteTest, SavesAHeaderAndTwoBlocksStraightFromMainRam) {
     expected.insert(expected.end(), second.begin(), second.end());
     EXPECT_EQ(readFile(directory / "TEST.mzf"), expected);
     EXPECT_FALSE(std::filesystem::exists(directory / "TEST"));
-    struct stat tapeFile {};
-    ASSERT_EQ(stat((directory / "TEST.mzf").c_str(), &tapeFile), 0);
-    EXPECT_EQ(tapeFile.st_ino, headerFile.st_ino);
+    EXPECT_EQ(entriesIn(directory), 2u); // the rom folder and the tape, no temporary file
+    EXPECT_TRUE(t.links.tape.unsavedTapes.empty());
 
     const auto& request = host.fileDialogRequests().at(0);
     EXPECT_EQ(request.kind, FileDialogKind::Save);
@@ -376,6 +383,53 @@ TEST_F(CassetteTest, ABlockThatDoesNotFitLeavesTheTapeAsItWas) {
     std::vector<uint8_t> block = mainRam(0x4000, 0x100);
     expected.insert(expected.end(), block.begin(), block.end());
     EXPECT_EQ(readFile(directory / "full.mzf"), expected);
+}
+
+// A save that does not complete leaves the old tape exactly as it was, says so in the box, and
+// is remembered for the exit code: its data block does not fit on the disk (a file size limit,
+// which holds for root too), or its data never comes before another header or the end of the run.
+TEST_F(CassetteTest, ASaveThatDoesNotCompleteLeavesTheOldTape) {
+    enum class Ending { DataDoesNotFit, AnotherHeader, EndOfRun };
+    const std::pair<const char*, Ending> cases[] = {{"data does not fit", Ending::DataDoesNotFit},
+                                                    {"another header", Ending::AnotherHeader},
+                                                    {"end of the run", Ending::EndOfRun}};
+    for (auto [name, ending] : cases) {
+        std::vector<uint8_t> old = pattern(1000, 0x33);
+        std::filesystem::path path = tape("old.mzf", old);
+        t.links.tape = TapeDeck{};
+        std::memcpy(&memory.MainRam[0x10F0], mzfImage(0x01, 0x400, 0x4000, 0x4000, {}).data(), 128);
+        host.answerFileDialog(path.string());
+        ASSERT_TRUE(callRoutine(WriteHeaderEntry)) << name;
+        if (ending == Ending::DataDoesNotFit) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{500, 500};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                bool failed = !callRoutine(WriteDataEntry) && host.warnings().size() == 1 &&
+                              host.warnings()[0].text == TapeNotSavedText &&
+                              t.links.tape.unsavedTapes.size() == 1;
+                _exit(failed ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << name << ": the write did not fail with the message";
+        } else if (ending == Ending::AnotherHeader) {
+            host.answerFileDialog((directory / "other.mzf").string());
+            ASSERT_TRUE(callRoutine(WriteHeaderEntry)) << name;
+            ASSERT_TRUE(callRoutine(WriteDataEntry)) << name;
+            EXPECT_EQ(t.links.tape.unsavedTapes, std::vector<std::string>{path.string()}) << name;
+            std::filesystem::remove(directory / "other.mzf");
+        } else {
+            cmtEndRecording(t.links.tape);
+            EXPECT_EQ(t.links.tape.unsavedTapes, std::vector<std::string>{path.string()}) << name;
+        }
+        EXPECT_EQ(readFile(path), old) << name;
+        EXPECT_EQ(entriesIn(directory), 2u)
+            << name << ": the rom folder and the tape, nothing else";
+    }
 }
 
 TEST_F(CassetteTest, ABlockPastTheEndOfMemoryContinuesAtZero) {
