@@ -1,9 +1,7 @@
 #include "app/program.h"
 
+#include "app/disk_images.h"
 #include "machine/scheduler.h"
-#include "storage/floppy.h"
-#include "storage/quick_disk.h"
-#include "storage/ram_disk.h"
 
 #include <cstdio>
 #include <system_error>
@@ -24,40 +22,23 @@ Session::Session(HostServices& host, const CommandLineOptions& options, ImageFol
     events.attachTape(links.tape);
 }
 
-namespace {
-
-// The disk images are read once, before the machine starts, and written back at exit when the
-// machine changed them. A file that cannot be read gives a blank disk and one that cannot be
-// written keeps its old contents; neither is reported.
-void loadDiskImages(MachineBus bus) {
-    rdLoadImage(bus.m.ramDisk, bus.links.imagePath(RamDiskImageFile));
-    qdLoadImage(bus.m.quickDisk, bus.links.imagePath(QuickDiskImageFile));
-    fdLoadImage(bus.m.floppy, bus.links.imagePath(FloppyImageFile));
-}
-
-void saveDiskImages(MachineBus bus) {
-    rdSaveImage(bus.m.ramDisk, bus.links.imagePath(RamDiskImageFile));
-    qdSaveImage(bus.m.quickDisk, bus.links.imagePath(QuickDiskImageFile));
-    fdSaveImage(bus.m.floppy, bus.links.imagePath(FloppyImageFile));
-}
-
-} // namespace
-
-void runMachine(Session& session) {
+bool runMachine(Session& session) {
     MachineBus bus = session.bus();
     // Without an output the machine runs silent, as when no audio device can be opened.
     if (bus.links.audio)
         bus.links.audio->open(bus.m.sound.channels, OutputRateHz, OutputBlockCount);
-    loadDiskImages(bus);
+    DiskImages images = loadDiskImages(bus);
     schedulerStart(bus);
     // The loop executes one instruction, the NOP at address 0 of the cleared RAM, before the
     // reset maps the ROMs and the machine's own start-up code runs.
     requestReset(bus.m.signals);
     machineRun(bus, 0x0000, 0x10F0);
-    saveDiskImages(bus);
+    cmtEndRecording(bus.links.tape);
+    std::vector<std::string> unwritten = saveDiskImages(bus, images);
     bus.links.printer.close();
     // The output's thread reads the channel table, which ends with the session.
     if (bus.links.audio) bus.links.audio->close();
+    return unwritten.empty() && bus.links.tape.unsavedTapes.empty();
 }
 
 int runSession(Session& session) {
@@ -66,9 +47,9 @@ int runSession(Session& session) {
         std::fprintf(stderr, "Tavelin: cannot open the main window: no display is available\n");
         return ExitNoWindow;
     }
-    runMachine(session);
+    bool written = runMachine(session);
     destroyMainWindow(host);
-    return ExitNormal;
+    return written ? ExitNormal : ExitUnwritten;
 }
 
 int programEntry(HostServices& host, std::string_view commandLine, AudioOutput* audio) {

@@ -17,6 +17,8 @@ class HostServices;
 
 // Exit codes of the desktop program.
 inline constexpr int ExitNormal = 0;
+// A disk image could not be written back or a tape save did not complete.
+inline constexpr int ExitUnwritten = 1;
 inline constexpr int ExitNoWindow = 2;
 
 // One run of the desktop program: the machine at power-on with the command line's settings,
@@ -40,8 +42,9 @@ struct Session {
     MachineBus bus() { return {*machine, links}; }
 };
 
-// Start-up, the processor loop until a quit, and shutdown.
-void runMachine(Session& session);
+// Start-up, the processor loop until a quit, and shutdown. False when a changed disk image could
+// not be written back or a tape save did not complete; the user has been told.
+bool runMachine(Session& session);
 
 // The desktop program with the session: opens the main window, runs the machine and closes the
 // window. Returns the process exit code.

@@ -2,6 +2,7 @@
 
 #include "devices/disk_latches.h"
 #include "storage/disk_time.h"
+#include "storage/image_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -93,8 +94,9 @@ inline void fdcAddTime(FloppyState& fd, uint32_t tStates) {
     addDiskTime(fd.fdc.fdcCommandTStates, tStates);
 }
 
-// At start-up: the image from the file, 0xFF where the file has no data.
-void fdLoadImage(FloppyState& fd, const std::filesystem::path& path);
+// At start-up: the image from the file, 0xFF where the file has no data; all 0xFF when the file
+// is there but cannot be read, which the result tells.
+ImageLoad fdLoadImage(FloppyState& fd, const std::filesystem::path& path);
 // At exit, when the image was changed: the whole image written back; a longer file keeps what
 // it holds beyond the image. False when the file could not be written; then the old file is as
 // it was and the image stays marked changed.

@@ -5,10 +5,13 @@
 
 namespace tavelin {
 
-void fdLoadImage(FloppyState& fd, const std::filesystem::path& path) {
+ImageLoad fdLoadImage(FloppyState& fd, const std::filesystem::path& path) {
     std::memset(fd.image, 0xFF, sizeof fd.image);
-    readImageFile(path, fd.image);
+    ImageLoad load = loadImageFile(path, fd.image);
+    // What an unreadable file gave before its error is not the disk's: it stays blank.
+    if (!load.writable()) std::memset(fd.image, 0xFF, sizeof fd.image);
     fd.changed = false;
+    return load;
 }
 
 bool fdSaveImage(FloppyState& fd, const std::filesystem::path& path) {

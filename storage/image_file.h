@@ -9,11 +9,25 @@
 namespace tavelin {
 
 // The disk image files in the image folder. Each is read once at start-up and written back at
-// exit; a missing or unreadable file is silent, and the caller keeps its blank image.
+// exit. A missing file is a blank disk. A file that is there but cannot be read (no permission,
+// a read error, a folder, a FIFO or a device in its place, a dangling or looping link) is a
+// blank disk too, and is never written back: its contents are not the machine's to replace.
 
 // Reads up to image.size() bytes from the start of the file into image. The count read, or
 // nothing when the file cannot be opened or is no regular file (a folder, a FIFO, a device).
 std::optional<size_t> readImageFile(const std::filesystem::path& path, std::span<uint8_t> image);
+
+// What the start-up read of an image found.
+struct ImageLoad {
+    enum class Result { Read, Missing, Unreadable };
+    Result result;
+    int error = 0; // why an unreadable file could not be read (an errno value)
+
+    bool writable() const { return result != Result::Unreadable; }
+};
+
+// The start-up read: as readImageFile, and whether the file was missing or could not be read.
+ImageLoad loadImageFile(const std::filesystem::path& path, std::span<uint8_t> image);
 
 // The size of an existing file, or nothing.
 std::optional<uintmax_t> imageFileSize(const std::filesystem::path& path);

@@ -187,10 +187,13 @@ void qdOut(QuickDiskState& qd, uint8_t port, uint8_t value) {
     }
 }
 
-void qdLoadImage(QuickDiskState& qd, const std::filesystem::path& path) {
+ImageLoad qdLoadImage(QuickDiskState& qd, const std::filesystem::path& path) {
     std::memset(qd.image, 0xFF, sizeof qd.image);
-    readImageFile(path, qd.image);
+    ImageLoad load = loadImageFile(path, qd.image);
+    // What an unreadable file gave before its error is not the disk's: it stays blank.
+    if (!load.writable()) std::memset(qd.image, 0xFF, sizeof qd.image);
     qd.changed = false;
+    return load;
 }
 
 bool qdSaveImage(QuickDiskState& qd, const std::filesystem::path& path) {

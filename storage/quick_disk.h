@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/disk_time.h"
+#include "storage/image_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,8 +58,9 @@ inline void qdAddTime(QuickDiskState& qd, uint32_t tStates) {
     addDiskTime(qd.clock, tStates);
 }
 
-// At start-up: the image from the file, 0xFF where the file has no data.
-void qdLoadImage(QuickDiskState& qd, const std::filesystem::path& path);
+// At start-up: the image from the file, 0xFF where the file has no data; all 0xFF when the file
+// is there but cannot be read, which the result tells.
+ImageLoad qdLoadImage(QuickDiskState& qd, const std::filesystem::path& path);
 // At exit, when the image was changed: the whole image written back; a longer file keeps what
 // it holds beyond the image. False when the file could not be written; then the old file is as
 // it was and the image stays marked changed.

@@ -91,18 +91,19 @@ void rdResize(RamDiskState& rd, uint32_t bankCount, uint8_t bankMask) {
     if (newHeld > oldHeld) std::memset(rd.storage + oldHeld, 0xFF, newHeld - oldHeld);
 }
 
-void rdLoadImage(RamDiskState& rd, const std::filesystem::path& path) {
+ImageLoad rdLoadImage(RamDiskState& rd, const std::filesystem::path& path) {
     std::memset(rd.storage, 0xFF, sizeof rd.storage);
     rd.bankCount = 1;
-    std::optional<uintmax_t> size = imageFileSize(path);
-    if (size) {
+    if (std::optional<uintmax_t> size = imageFileSize(path)) {
         uintmax_t banks = (*size + RamDiskBankSize - 1) / RamDiskBankSize;
         rd.bankCount =
             banks == 0 ? 1 : static_cast<uint32_t>(std::min<uintmax_t>(banks, UINT32_MAX));
-        if (!readImageFile(path, std::span(rd.storage, heldBytes(rd)))) rd.bankCount = 1;
     }
+    ImageLoad load = loadImageFile(path, std::span(rd.storage, heldBytes(rd)));
+    if (!load.writable()) std::memset(rd.storage, 0xFF, heldBytes(rd));
     rd.bankMask = rdBankMask(rd.bankCount);
     rd.changed = false;
+    return load;
 }
 
 bool rdSaveImage(RamDiskState& rd, const std::filesystem::path& path) {

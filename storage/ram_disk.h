@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/image_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -56,8 +58,9 @@ void rdWriteB(RamDiskState& rd, uint8_t value);
 void rdResize(RamDiskState& rd, uint32_t bankCount, uint8_t bankMask);
 
 // At start-up: the bank count from the file's size (the next whole bank), its contents, and
-// 0xFF where it has none. Without the file, one empty bank.
-void rdLoadImage(RamDiskState& rd, const std::filesystem::path& path);
+// 0xFF where it has none. Without the file, one empty bank. A file that is there but cannot be
+// read gives its size in empty banks (one when even its size is unknown), as the result tells.
+ImageLoad rdLoadImage(RamDiskState& rd, const std::filesystem::path& path);
 // At exit, when the storage was changed: all bankCount banks written back. False when the file
 // could not be written; then the old file is as it was and the storage stays marked changed.
 bool rdSaveImage(RamDiskState& rd, const std::filesystem::path& path);

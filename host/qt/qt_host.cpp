@@ -241,11 +241,14 @@ std::optional<std::string> QtHost::fileDialog(const FileDialogRequest& request) 
     return dialog.selectedFiles().front().toStdString();
 }
 
-// Qt has a single beep, so both kinds of beep sound the same.
+// Qt has a single beep, so both kinds of beep sound the same. The file the box concerns is
+// named under its text.
 void QtHost::warningBox(std::string_view caption, std::string_view text, BeepKind,
-                        std::string_view) {
+                        std::string_view file) {
     QApplication::beep();
-    QMessageBox::warning(nullptr, toQString(caption), toQString(text));
+    QMessageBox box(QMessageBox::Warning, toQString(caption), toQString(text), QMessageBox::Ok);
+    if (!file.empty()) box.setInformativeText(toQString(file));
+    box.exec();
 }
 
 void QtHost::beep() {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <sys/resource.h>
 
 using namespace tavelin;
 
@@ -112,6 +115,39 @@ void placeMonitor(const std::string& program) {
     ASSERT_FALSE(bytes.empty()) << program << ".bin was not assembled";
     bytes.resize(4096, '\0');
     std::ofstream("rom/MZ700a.rom", std::ios::binary) << bytes;
+}
+
+TEST(QtHost, AnImageThatCannotBeWrittenBackIsNamedInABoxBeforeTheExit) {
+    // The program formats the floppy; beyond a file size limit (which holds for root too) the
+    // image cannot be written back at the exit, and the old one stays.
+    WorkingDirectory directory(true);
+    placeMonitor("floppy_format");
+    std::ofstream("rom/FDisk.bin", std::ios::binary) << std::string(100, 'x');
+    QtHost host;
+    Session session(host, parseCommandLine("-s50"), std::filesystem::current_path());
+    QStringList seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&seen] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen << box->windowTitle() + ": " + box->text() + " " + box->informativeText();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    QTimer::singleShot(500, [&host] { QTest::keyClick(host.mainWindow(), Qt::Key_F10); });
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    rlimit limit{200, unlimited.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int code = runSession(session);
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    EXPECT_EQ(code, ExitUnwritten);
+    std::string image = (std::filesystem::current_path() / "rom" / "FDisk.bin").string();
+    EXPECT_EQ(seen, QStringList({QString("Chyba!: Chyba při práci se souborem! ") +
+                                 QString::fromStdString(image)}));
+    std::ifstream in("rom/FDisk.bin", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(100, 'x'));
 }
 
 TEST(QtHost, ShowsTheSamePictureAsTheHeadlessHost) {

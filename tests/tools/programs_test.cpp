@@ -144,7 +144,8 @@ TEST_F(DiskImageRun, AFormattedAndWrittenSectorIsReadBackAndWrittenToTheImageAtE
 TEST_F(DiskImageRun, AWriteBackThatFailsHalfWayLeavesTheOldImage) {
     // A file size limit of 100 blocks stands for a full disk; it holds for root as well. With
     // the signal ignored the write fails with an error instead of ending the process.
-    ASSERT_EQ(runProgram("floppy_format", "trap '' XFSZ; ulimit -f 100; "), 0);
+    // The run tells that the image was not written back.
+    ASSERT_EQ(runProgram("floppy_format", "trap '' XFSZ; ulimit -f 100; "), 1);
     EXPECT_EQ(readBytes(rom() / "PRNfile.bin"), counting()); // the run itself went as before
     EXPECT_EQ(readBytes(floppy()), original);
     EXPECT_EQ(romFiles(), (std::vector<std::string>{"9Z_504M.rom", "CGROM.fon", "FDisk.bin",

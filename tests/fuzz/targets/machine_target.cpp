@@ -132,7 +132,11 @@ bool fuzzMachine(Input input) {
     host.pressKey(runMs, HostKey::F10);
 
     // The main window too, so that the repaint timer presents the picture.
-    checks.expect(runSession(session) == ExitNormal, "the headless window opens");
+    // A save that the program began but did not complete ends the run with its own code.
+    int code = runSession(session);
+    checks.expect(code == ExitNormal || code == ExitUnwritten, "the headless window opens");
+    checks.expect((code == ExitUnwritten) == !session.links.tape.unsavedTapes.empty(),
+                  "the exit code tells whether every save completed");
 
     checks.expect((m.signals.pending & SignalQuit) != 0, "the run ends on the quit request");
     checks.expect(host.clockMs() <= runMs + 64, "the run ends soon after the quit key");
