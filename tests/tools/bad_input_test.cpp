@@ -143,7 +143,7 @@ Snapshot snapshot(const fs::path& dir) {
         if (lstat(it->path().c_str(), &s) != 0) continue;
         Entry entry{s.st_mode, s.st_ino, s.st_size, s.st_mtim, {}};
         if (S_ISREG(s.st_mode) && s.st_size <= 4 * 1024 * 1024) entry.bytes = readBytes(it->path());
-        entries[fs::relative(it->path(), dir).string()] = entry;
+        entries[it->path().lexically_relative(dir).string()] = entry;
     }
     return entries;
 }
@@ -243,9 +243,20 @@ struct BadInput {
     Limits limits = {};
     std::vector<std::string> created = {}; // what the run may add to the workspace
     std::function<void(const Workspace&)> verify = {};
+    std::vector<std::string> replaced = {}; // what the run may write anew
 };
 
 const std::string CannotOpen = "Tavelin: cannot open the image file ";
+const std::string TapeNotSaved = "Tavelin-headless: warning box \"Chyba!\": \"Chyba při práci se "
+                                 "souborem! Soubor nebyl uložen.\"";
+
+// The messages about a disk image in the rom folder, after its full path.
+std::string cannotRead(const std::string& image, const std::string& reason) {
+    return "/rom/" + image + ": " + reason + "; it is not written back";
+}
+std::string cannotWriteBack(const std::string& image, const std::string& reason) {
+    return "/rom/" + image + ": " + reason;
+}
 const std::string Banner = "\nTapestat ver. 1.0    MZF tape file inspector\n\n";
 
 // A too-long tape: 128 + 2000 bytes that the header declares, then 300 more.
@@ -276,22 +287,36 @@ const std::vector<BadInput>& badInputs() {
      2, "Tavelin-headless: --wav needs a file name in an existing folder"},
     {"WAV onto a folder", Program::Headless,
      [](Workspace& w) { romFolder(w, "sound_psg_tone"); w.folder("out.wav"); }, "--wav out.wav",
-     1, "Tavelin-headless: cannot write the WAV file 'out.wav'", {}, {"rom/PRNfile.bin"}},
+     2, "Tavelin-headless: --wav: cannot write 'out.wav': it is a folder"},
     {"WAV into a read-only folder", Program::Headless,
      [](Workspace& w) { romFolder(w, "sound_psg_tone"); w.folder("ro"); w.mode("ro", 0555); },
-     "--wav ro/out.wav", 1, "Tavelin-headless: cannot write the WAV file 'ro/out.wav'",
-     {0, true}},
+     "--wav ro/out.wav", 1,
+     "Tavelin-headless: cannot write the WAV file 'ro/out.wav': Permission denied", {0, true}},
     {"WAV on a full disk", Program::Headless,
      [](Workspace& w) { romFolder(w, "sound_psg_tone"); w.file("out.wav", {1, 2, 3}); },
-     "--wav out.wav", 1, "Tavelin-headless: cannot write the WAV file 'out.wav'", {2000}},
-    {"WAV into a FIFO with a reader", Program::Headless,
+     "--wav out.wav", 1, "Tavelin-headless: cannot write the WAV file 'out.wav': File too large",
+     {2000}},
+    // Nothing ever waits on a FIFO, and a link is followed to a regular file only.
+    {"WAV into a FIFO", Program::Headless,
      [](Workspace& w) { romFolder(w, "sound_psg_tone"); w.fifo("out.wav"); },
-     "--wav out.wav & cat out.wav > got.wav; wait $!", 0, "", {}, {"got.wav"},
+     "--wav out.wav", 2, "Tavelin-headless: --wav: cannot write 'out.wav': it is not a regular file"},
+    {"WAV onto a device", Program::Headless, [](Workspace&) {}, "--wav /dev/null",
+     2, "Tavelin-headless: --wav: cannot write '/dev/null': it is not a regular file"},
+    {"WAV onto a looping link", Program::Headless,
+     [](Workspace& w) { w.link("out.wav", "out.wav"); }, "--wav out.wav",
+     2, "Tavelin-headless: --wav: cannot write 'out.wav': it is a symbolic link loop"},
+    {"WAV onto a dangling link", Program::Headless,
+     [](Workspace& w) { w.link("out.wav", "gone/out.wav"); }, "--wav out.wav",
+     2, "Tavelin-headless: --wav: cannot write 'out.wav': it is a dangling symbolic link"},
+    {"WAV through a link to a file", Program::Headless,
+     [](Workspace& w) { romFolder(w, "sound_psg_tone"); w.folder("sounds"); w.file("sounds/old.wav", {1}); w.link("out.wav", "sounds/old.wav"); },
+     "--wav out.wav", 0, "", {}, {},
      [](const Workspace& w) {
-         Bytes wav = readBytes(w / "got.wav");
+         EXPECT_TRUE(fs::is_symlink(w / "out.wav")); // the link stays, the file it names is new
+         Bytes wav = readBytes(w / "sounds/old.wav");
          ASSERT_GT(wav.size(), 44u);
          EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-     }},
+     }, {"sounds/old.wav"}},
     {"ROM folder that does not exist", Program::Headless, [](Workspace&) {}, "--rom-dir missing",
      2, "Tavelin-headless: --rom-dir: there is no folder 'missing'"},
     {"ROM folder that is a file", Program::Headless, [](Workspace& w) { w.file("roms", {1}); },
@@ -313,23 +338,24 @@ const std::vector<BadInput>& badInputs() {
      "--screenshot nowhere/shot.png", 2, "Tavelin-headless: --screenshot: there is no folder 'nowhere'"},
     {"screenshot onto a folder", Program::Headless,
      [](Workspace& w) { romFolder(w, "floppy_read"); w.folder("shot.png"); }, "--screenshot shot.png",
-     1, "Tavelin-headless: cannot write 'shot.png'", {}, {"rom/PRNfile.bin"}},
+     2, "Tavelin-headless: --screenshot: cannot write 'shot.png': it is a folder"},
     {"screenshot into a read-only folder", Program::Headless,
      [](Workspace& w) { romFolder(w, "floppy_read"); w.folder("ro"); w.mode("ro", 0555); },
-     "--screenshot ro/shot.png", 1, "Tavelin-headless: cannot write 'ro/shot.png'", {0, true}},
+     "--screenshot ro/shot.png", 1, "Tavelin-headless: cannot write 'ro/shot.png': Permission denied",
+     {0, true}},
     {"screenshot on a full disk", Program::Headless,
      [](Workspace& w) { romFolder(w, "floppy_read"); w.file("shot.png", {1, 2, 3}); },
-     "--screenshot shot.png", 1, "Tavelin-headless: cannot write 'shot.png'", {600},
+     "--screenshot shot.png", 1, "Tavelin-headless: cannot write 'shot.png': File too large", {600},
      {"rom/PRNfile.bin"}},
-    {"screenshot into a FIFO with a reader", Program::Headless,
-     [](Workspace& w) { romFolder(w, "floppy_read"); w.fifo("shot.png"); },
-     "--screenshot shot.png & cat shot.png > got.png; wait $!", 0, "", {},
-     {"got.png", "rom/PRNfile.bin"},
-     [](const Workspace& w) {
-         Bytes png = readBytes(w / "got.png");
-         ASSERT_GT(png.size(), 8u);
-         EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
-     }},
+    {"screenshot into a FIFO", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_read"); w.fifo("shot.png"); }, "--screenshot shot.png",
+     2, "Tavelin-headless: --screenshot: cannot write 'shot.png': it is not a regular file"},
+    {"screenshot into a link to a FIFO", Program::Headless,
+     [](Workspace& w) { w.fifo("fifo"); w.link("shot.png", "fifo"); }, "--screenshot shot.png",
+     2, "Tavelin-headless: --screenshot: cannot write 'shot.png': it is not a regular file"},
+    {"screenshot onto a dangling link", Program::Headless,
+     [](Workspace& w) { w.link("shot.png", "gone.png"); }, "--screenshot shot.png",
+     2, "Tavelin-headless: --screenshot: cannot write 'shot.png': it is a dangling symbolic link"},
     // Tavelin-headless: tapes.
     {"tape missing", Program::Headless, [](Workspace&) {}, "--tape missing.mzf",
      2, "Tavelin-headless: cannot read the tape file 'missing.mzf': No such file or directory"},
@@ -344,23 +370,41 @@ const std::vector<BadInput>& badInputs() {
      [](Workspace& w) { w.file("tape.mzf", payloadTape("X")); w.mode("tape.mzf", 0); },
      "--tape tape.mzf", 2,
      "Tavelin-headless: cannot read the tape file 'tape.mzf': Permission denied", {0, true}},
-    {"tape empty", Program::Headless,
-     [](Workspace& w) { romFolder(w, "tape_loader"); w.file("tape.mzf", {}); },
-     "--tape tape.mzf", 0, "", {}, {"rom/PRNfile.bin"},
-     [](const Workspace& w) { EXPECT_EQ(printed(w), "E"); }}, // the header read fails
+    {"tape empty", Program::Headless, [](Workspace& w) { w.file("tape.mzf", {}); },
+     "--tape tape.mzf", 2,
+     "Tavelin-headless: cannot read the tape file 'tape.mzf': it holds 0 bytes, less than a tape header of 128"},
+    {"tape shorter than a header", Program::Headless, [](Workspace& w) { w.file("tape.mzf", counting(127)); },
+     "--tape tape.mzf", 2,
+     "Tavelin-headless: cannot read the tape file 'tape.mzf': it holds 127 bytes, less than a tape header of 128"},
+    {"tape shorter than its data", Program::Headless,
+     [](Workspace& w) { w.file("tape.mzf", mzfFile(0x01, 500, 0x1200, 0x1200, 100)); },
+     "--tape tape.mzf", 2,
+     "Tavelin-headless: cannot read the tape file 'tape.mzf': its header announces 500 bytes of data, but it holds 100"},
     {"tape huge", Program::Headless,
      [](Workspace& w) { romFolder(w, "tape_loader"); w.huge("tape.mzf", payloadTape("HUGE"), 1u << 30); },
      "--tape tape.mzf", 0, "", {}, {"rom/PRNfile.bin"},
      [](const Workspace& w) { EXPECT_EQ(printed(w), "HUGE.E"); }},
     {"save tape onto a folder", Program::Headless, [](Workspace& w) { w.folder("out.mzf"); },
      "--save-tape out.mzf", 2, "Tavelin-headless: cannot save the tape file 'out.mzf': it is a folder"},
+    {"save tape onto a FIFO", Program::Headless, [](Workspace& w) { w.fifo("out.mzf"); },
+     "--save-tape out.mzf", 2,
+     "Tavelin-headless: cannot save the tape file 'out.mzf': it is not a regular file"},
+    {"save tape onto a dangling link", Program::Headless, [](Workspace& w) { w.link("out.mzf", "gone.mzf"); },
+     "--save-tape out.mzf", 2,
+     "Tavelin-headless: cannot save the tape file 'out.mzf': it is a dangling symbolic link"},
     {"save tape into a read-only folder", Program::Headless,
      [](Workspace& w) { romFolder(w, "tape_saver"); w.mode("rom", 0777); w.folder("ro"); w.mode("ro", 0555); },
-     "--save-tape ro/out.mzf", 0, "", {0, true}, {"rom/PRNfile.bin"},
+     "--save-tape ro/out.mzf", 1, TapeNotSaved, {0, true}, {"rom/PRNfile.bin"},
      [](const Workspace& w) { EXPECT_EQ(printed(w), "F"); }},
+    // A save that does not complete leaves the old tape exactly as it was: the header alone fits
+    // under the limit, the data block does not.
     {"save tape on a full disk", Program::Headless,
      [](Workspace& w) { romFolder(w, "tape_saver"); w.file("out.mzf", payloadTape("OLD")); },
-     "--save-tape out.mzf", 0, "", {100}, {"rom/PRNfile.bin"},
+     "--save-tape out.mzf", 1, TapeNotSaved, {100}, {"rom/PRNfile.bin"},
+     [](const Workspace& w) { EXPECT_EQ(printed(w), "F"); }},
+    {"save tape whose data does not fit", Program::Headless,
+     [](Workspace& w) { romFolder(w, "tape_saver"); w.file("out.mzf", payloadTape("OLD")); },
+     "--save-tape out.mzf", 1, TapeNotSaved + ", file out.mzf", {140}, {"rom/PRNfile.bin"},
      [](const Workspace& w) { EXPECT_EQ(printed(w), "F"); }},
     // Tavelin-headless: the rom folder and its files.
     {"no rom folder", Program::Headless, [](Workspace&) {}, "",
@@ -403,7 +447,7 @@ const std::vector<BadInput>& badInputs() {
      [](const Workspace& w) { EXPECT_EQ(printed(w).size(), 512u); }}, // it ran
     {"read-only rom folder", Program::Headless,
      [](Workspace& w) { romFolder(w, "floppy_format"); w.mode("rom", 0555); },
-     "", 0, "", {0, true}},
+     "", 1, cannotWriteBack("FDisk.bin", "Permission denied"), {0, true}},
     // Tavelin-headless: the printer's file.
     {"printer file is a FIFO", Program::Headless,
      [](Workspace& w) { romFolder(w, "floppy_read"); w.fifo("rom/PRNfile.bin"); }, "", 0, ""},
@@ -413,21 +457,32 @@ const std::vector<BadInput>& badInputs() {
     {"printer file is a folder", Program::Headless,
      [](Workspace& w) { romFolder(w, "floppy_read"); w.folder("rom/PRNfile.bin"); }, "", 0, ""},
     {"printer and floppy on a full disk", Program::Headless,
-     [](Workspace& w) { romFolder(w, "floppy_format"); }, "", 0, "", {100}, {"rom/PRNfile.bin"},
+     [](Workspace& w) { romFolder(w, "floppy_format"); }, "", 1,
+     cannotWriteBack("FDisk.bin", "File too large"), {100}, {"rom/PRNfile.bin"},
      [](const Workspace& w) {
          Bytes expected = counting(100); // what fitted; the floppy image stays as it was
          EXPECT_EQ(readBytes(w / "rom/PRNfile.bin"), expected);
      }},
-    // Tavelin-headless: the disk images.
+    // Tavelin-headless: the disk images. One that is there but cannot be read is said so once
+    // and never written back, however the machine changes it; the run then exits with 1.
     {"floppy image is a FIFO", Program::Headless,
      [](Workspace& w) { romFolder(w, "floppy_format"); w.remove("rom/FDisk.bin"); w.fifo("rom/FDisk.bin"); },
-     "", 0, "", {}, {"rom/PRNfile.bin"}},
+     "", 1, cannotRead("FDisk.bin", "it is not a regular file"), {}, {"rom/PRNfile.bin"}},
     {"floppy image is a link to a FIFO", Program::Headless,
      [](Workspace& w) { romFolder(w, "floppy_format"); w.remove("rom/FDisk.bin"); w.fifo("fifo"); w.link("rom/FDisk.bin", "../fifo"); },
-     "", 0, "", {}, {"rom/PRNfile.bin"}},
+     "", 1, cannotRead("FDisk.bin", "it is not a regular file"), {}, {"rom/PRNfile.bin"}},
     {"floppy image is a folder", Program::Headless,
      [](Workspace& w) { romFolder(w, "floppy_format"); w.remove("rom/FDisk.bin"); w.folder("rom/FDisk.bin"); },
-     "", 0, "", {}, {"rom/PRNfile.bin"}},
+     "", 1, cannotRead("FDisk.bin", "it is a folder"), {}, {"rom/PRNfile.bin"}},
+    {"floppy image unreadable", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_format"); w.mode("rom/FDisk.bin", 0); },
+     "", 1, cannotRead("FDisk.bin", "Permission denied"), {0, true}, {"rom/PRNfile.bin"}},
+    {"floppy image a looping link", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_format"); w.remove("rom/FDisk.bin"); w.link("rom/FDisk.bin", "FDisk.bin"); },
+     "", 1, cannotRead("FDisk.bin", "it is a symbolic link loop"), {}, {"rom/PRNfile.bin"}},
+    {"floppy image a dangling link", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_format"); w.remove("rom/FDisk.bin"); w.link("rom/FDisk.bin", "gone.bin"); },
+     "", 1, cannotRead("FDisk.bin", "it is a dangling symbolic link"), {}, {"rom/PRNfile.bin"}},
     {"floppy image empty", Program::Headless,
      [](Workspace& w) { romFolder(w, "floppy_read"); w.file("rom/FDisk.bin", {}); },
      "", 0, "", {}, {"rom/PRNfile.bin"},
@@ -437,13 +492,29 @@ const std::vector<BadInput>& badInputs() {
      "", 0, "", {}, {"rom/PRNfile.bin"}},
     {"RAM disk and quick disk are FIFOs", Program::Headless,
      [](Workspace& w) { romFolder(w, "disk_images"); w.fifo("rom/RDisk.bin"); w.fifo("rom/QDisk.bin"); },
-     "", 0, ""},
+     "", 1, cannotRead("QDisk.bin", "it is not a regular file")},
     {"RAM disk and quick disk are folders", Program::Headless,
      [](Workspace& w) { romFolder(w, "disk_images"); w.folder("rom/RDisk.bin"); w.folder("rom/QDisk.bin"); },
-     "", 0, ""},
+     "", 1, cannotRead("RDisk.bin", "it is a folder")},
+    {"RAM disk unreadable", Program::Headless,
+     [](Workspace& w) { romFolder(w, "disk_images"); w.file("rom/RDisk.bin", counting(4 * 65536)); w.mode("rom/RDisk.bin", 0); },
+     "", 1, cannotRead("RDisk.bin", "Permission denied"), {0, true}, {"rom/QDisk.bin"}},
+    {"quick disk unreadable", Program::Headless,
+     [](Workspace& w) { romFolder(w, "disk_images"); w.file("rom/QDisk.bin", counting(61455)); w.mode("rom/QDisk.bin", 0); },
+     "", 1, cannotRead("QDisk.bin", "Permission denied"), {0, true}, {"rom/RDisk.bin"}},
+    {"RAM disk and quick disk looping links", Program::Headless,
+     [](Workspace& w) { romFolder(w, "disk_images"); w.link("rom/RDisk.bin", "RDisk.bin"); w.link("rom/QDisk.bin", "QDisk.bin"); },
+     "", 1, cannotRead("RDisk.bin", "it is a symbolic link loop")},
+    {"RAM disk and quick disk dangling links", Program::Headless,
+     [](Workspace& w) { romFolder(w, "disk_images"); w.link("rom/RDisk.bin", "gone/RDisk.bin"); w.link("rom/QDisk.bin", "gone.bin"); },
+     "", 1, cannotRead("QDisk.bin", "it is a dangling symbolic link")},
+    // A write-back that fails keeps the old image, says why, and exits with 1.
     {"RAM disk and quick disk on a full disk", Program::Headless,
      [](Workspace& w) { romFolder(w, "disk_images"); w.file("rom/RDisk.bin", counting(200)); w.file("rom/QDisk.bin", counting(100)); },
-     "", 0, "", {1000}},
+     "", 1, cannotWriteBack("RDisk.bin", "File too large"), {1000}},
+    {"quick disk in a read-only folder", Program::Headless,
+     [](Workspace& w) { romFolder(w, "disk_images"); w.file("rom/QDisk.bin", counting(100)); w.file("rom/RDisk.bin", counting(100)); w.mode("rom", 0555); },
+     "", 1, cannotWriteBack("QDisk.bin", "Permission denied"), {0, true}},
     {"RAM disk huge", Program::Headless,
      [](Workspace& w) { romFolder(w, "floppy_read"); w.huge("rom/RDisk.bin", counting(256), 1u << 30); },
      "", 0, "", {}, {"rom/PRNfile.bin"}},
@@ -508,12 +579,25 @@ const std::vector<BadInput>& badInputs() {
 }
 // clang-format on
 
-// The command line of a case: the desktop program's arguments are its environment first, then
-// after "--" its own arguments.
-std::string commandOf(const BadInput& c) {
+const char* programPath(Program program) {
+    switch (program) {
+    case Program::Headless: return HEADLESS_PATH;
+    case Program::Tapestat: return TAPESTAT_PATH;
+    case Program::Desktop: break;
+    }
+#ifdef DESKTOP_PATH
+    return DESKTOP_PATH;
+#else
+    return "";
+#endif
+}
+
+// The command line of a case, with the program at path: the desktop program's arguments are its
+// environment first, then after "--" its own arguments.
+std::string commandOf(const BadInput& c, const std::string& path) {
     switch (c.program) {
-    case Program::Headless: return std::string(HEADLESS_PATH) + " --run-ms 300 " + c.arguments;
-    case Program::Tapestat: return std::string(TAPESTAT_PATH) + " " + c.arguments;
+    case Program::Headless: return quoted(path) + " --run-ms 300 " + c.arguments;
+    case Program::Tapestat: return quoted(path) + " " + c.arguments;
     case Program::Desktop: break;
     }
     std::string environment = c.arguments, arguments;
@@ -521,12 +605,21 @@ std::string commandOf(const BadInput& c) {
         environment = c.arguments.substr(0, dashes);
         arguments = c.arguments.substr(dashes + 3);
     }
-#ifdef DESKTOP_PATH
-    return "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
-           " " DESKTOP_PATH " " + arguments;
-#else
-    return {};
-#endif
+    return "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment + " " +
+           quoted(path) + " " + arguments;
+}
+
+// Whether nobody can execute the file at path: every folder on the way must let others through.
+bool nobodyCanRun(const fs::path& path) {
+    pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(1);
+        _exit(access(path.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The line of the output that holds the expected message, else its first line.
@@ -554,6 +647,7 @@ void PrintTo(const BadInput& c, std::ostream* out) {
 class BadInputTest : public ::testing::TestWithParam<BadInput> {
 protected:
     ScratchDirectory scratch;
+    ScratchDirectory programs; // a copy of the program for another user, outside the workspace
 };
 
 TEST_P(BadInputTest, GivesItsBehaviourOrAClearMessageAndChangesNoFile) {
@@ -564,8 +658,20 @@ TEST_P(BadInputTest, GivesItsBehaviourOrAClearMessageAndChangesNoFile) {
     c.prepare(w);
     Snapshot before = snapshot(w.dir());
 
+    // A case run as another user needs a program that user can reach: the build folder may be
+    // closed to others (a build under /root), so a copy in a folder open to all is run.
+    std::string path = programPath(c.program);
+    if (c.limits.otherUser && geteuid() == 0) {
+        fs::path copy = programs.path() / fs::path(path).filename();
+        fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+        chmod(programs.path().c_str(), 0755);
+        chmod(copy.c_str(), 0755);
+        if (!nobodyCanRun(copy))
+            GTEST_SKIP() << "nobody cannot reach " << copy << ": the temporary folder is closed";
+        path = copy.string();
+    }
     double timeout = c.exitCode == StillRunning ? 3.0 : 60.0;
-    Outcome o = runIn(w.dir(), commandOf(c), c.limits, timeout);
+    Outcome o = runIn(w.dir(), commandOf(c, path), c.limits, timeout);
     std::string said = shownLine(o.output, c.message);
     std::printf("  %-45s %s%s%s\n", c.name, outcomeText(o).c_str(), said.empty() ? "" : ": ",
                 said.c_str());
@@ -584,7 +690,9 @@ TEST_P(BadInputTest, GivesItsBehaviourOrAClearMessageAndChangesNoFile) {
             ADD_FAILURE() << name << " is gone";
             continue;
         }
-        EXPECT_TRUE(now->second == entry) << name << " was changed";
+        bool replaceable =
+            std::find(c.replaced.begin(), c.replaced.end(), name) != c.replaced.end();
+        EXPECT_TRUE(replaceable || now->second == entry) << name << " was changed";
     }
     for (const auto& [name, entry] : after) {
         bool allowed = before.count(name) ||

@@ -201,8 +201,9 @@ TEST(HeadlessDisplay, AScreenshotThatCannotBeWrittenLeavesNoFileAndFails) {
     RunFolder folder("draw_320x200x16", {});
     fs::create_directory(folder.path() / "taken");
     ProcessResult r = folder.runHeadless("--run-ms 50 --screenshot taken");
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("Tavelin-headless: cannot write 'taken'"), std::string::npos)
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("Tavelin-headless: --screenshot: cannot write 'taken': it is a folder"),
+              std::string::npos)
         << r.output;
     EXPECT_TRUE(fs::is_directory(folder.path() / "taken"));
     int files = 0;

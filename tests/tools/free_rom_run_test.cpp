@@ -237,17 +237,15 @@ TEST_F(FreeRomRunTest, AMissingRomGivesTheWarningBoxWithItsPathAndTheMachineRuns
         EXPECT_EQ(r.output.substr(r.output.find('\n') + 1), c.screen) << c.missing;
     }
 
-    // A tape box names the tape file.
+    // A tape shorter than its header says is refused before the machine starts.
     fs::path tapeFile = dir.path() / "short.mzf";
     fs::copy_file(Programs / "tape_greeting.mzf", tapeFile);
     fs::resize_file(tapeFile, 128 + 4);
     RunResult r = headless("--mz700 --tape short.mzf --type 'L\\n' --run-ms 3000 --text-dump");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.errors,
-              "Tavelin-headless: warning box \"Chyba!\": \"Chyba při práci se souborem!\", "
-              "file short.mzf\n");
-    // The trap reports the failure in the carry alone, which the monitor shows as a break.
-    EXPECT_EQ(r.output, screen({"** TAVELIN MONITOR **", "*L", "LOADING GREETING", "BREAK", "*"}));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.errors, "Tavelin-headless: cannot read the tape file 'short.mzf': its header "
+                        "announces 51 bytes of data, but it holds 4\n");
+    EXPECT_EQ(r.output, "");
 }
 
 TEST_F(FreeRomRunTest, RefusesBadKeyboardFolderAndTextOptions) {

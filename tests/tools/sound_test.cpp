@@ -210,11 +210,12 @@ TEST_F(SoundRun, ReplacesAnOldFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(SoundRun, AFileThatCannotBeWrittenIsReported) {
+TEST_F(SoundRun, AFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
     fs::create_directory(directory / "taken.wav"); // a folder in the way
     std::string output;
-    EXPECT_EQ(run("sound_psg_tone", 100, "taken.wav", &output), 1);
-    EXPECT_NE(output.find("cannot write the WAV file"), std::string::npos) << output;
+    EXPECT_EQ(run("sound_psg_tone", 100, "taken.wav", &output), 2);
+    EXPECT_NE(output.find("--wav: cannot write 'taken.wav': it is a folder"), std::string::npos)
+        << output;
     EXPECT_TRUE(fs::is_directory(directory / "taken.wav"));
     int files = 0;
     for (const auto& entry : fs::directory_iterator(directory)) files += entry.is_regular_file();

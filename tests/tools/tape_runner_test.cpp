@@ -71,13 +71,13 @@ TEST_F(TapeRunnerTest, LoadsAndRunsTheTapesInOrderThenCancels) {
     EXPECT_EQ(printed(), "E");
 }
 
-TEST_F(TapeRunnerTest, ATapeShorterThanItsHeaderSaysFailsTheDataRead) {
+TEST_F(TapeRunnerTest, ATapeShorterThanItsHeaderSaysIsRefusedBeforeTheRun) {
     useMonitor("tape_loader");
     makeTape("short.mzf", "SHORT");
     fs::resize_file(dir.path() / "short.mzf", 128 + 5);
     ProcessResult r = headless("--tape short.mzf");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(printed(), "FE");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_FALSE(fs::exists(dir.path() / "rom" / "PRNfile.bin")) << "the machine ran";
 }
 
 TEST_F(TapeRunnerTest, SavesWhatTapestatThenReports) {

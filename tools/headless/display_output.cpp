@@ -49,6 +49,11 @@ int parseDisplayOutputOption(int argc, char** argv, int i, DisplayOutputOptions&
                      folder.c_str());
         return -1;
     }
+    if (std::optional<std::string> problem = outputFileProblem(path)) {
+        std::fprintf(stderr, "Tavelin-headless: --screenshot: cannot write '%s': %s\n",
+                     path.c_str(), problem->c_str());
+        return -1;
+    }
     options.screenshot = argv[i + 1];
     return 2;
 }

@@ -6,6 +6,7 @@
 #include "host/headless/headless_host.h"
 #include "host/termination_signals.h"
 #include "keyboard_input.h"
+#include "mzf/mzf_header.h"
 #include "output_file.h"
 #include "rom_folder.h"
 #include "runner_host.h"
@@ -26,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace tavelin;
 
@@ -62,17 +65,34 @@ std::optional<bool> parseTapeOption(int argc, char** argv, int& i, TapeOptions& 
     return true;
 }
 
-// Before the run: every tape to load must be a readable file, and every tape to save needs its
-// folder.
+// Why a tape to load cannot be loaded, or nothing: it must be a regular file that can be read
+// and holds a whole header and the data block the header announces.
+std::optional<std::string> tapeFileProblem(const std::string& name) {
+    std::FILE* file = openRegularFile(name, "rb");
+    if (!file) return errno == ENXIO ? "not a file" : std::strerror(errno);
+    uint8_t header[MzfHeader::Size];
+    size_t headerBytes = std::fread(header, 1, sizeof header, file);
+    int error = std::ferror(file) ? errno : 0;
+    struct stat status {};
+    fstat(fileno(file), &status);
+    std::fclose(file);
+    if (error) return std::strerror(error);
+    uintmax_t length = static_cast<uintmax_t>(status.st_size);
+    if (headerBytes < MzfHeader::Size)
+        return "it holds " + std::to_string(length) + " bytes, less than a tape header of 128";
+    uint16_t size = MzfHeader::fromBytes(header).size();
+    if (length < MzfHeader::Size + size)
+        return "its header announces " + std::to_string(size) + " bytes of data, but it holds " +
+               std::to_string(length - MzfHeader::Size);
+    return std::nullopt;
+}
+
+// Before the run: every tape to load must be loadable, and every tape to save needs its folder.
 bool checkTapeFiles(const TapeOptions& tape) {
     for (const std::string& name : tape.tapes) {
-        std::FILE* file = openRegularFile(name, "rb");
-        bool readable = file && (std::fgetc(file) != EOF || !std::ferror(file));
-        int error = errno;
-        if (file) std::fclose(file);
-        if (!readable) {
+        if (std::optional<std::string> problem = tapeFileProblem(name)) {
             std::fprintf(stderr, "Tavelin-headless: cannot read the tape file '%s': %s\n",
-                         name.c_str(), error == ENXIO ? "not a file" : std::strerror(error));
+                         name.c_str(), problem->c_str());
             return false;
         }
     }
@@ -81,15 +101,9 @@ bool checkTapeFiles(const TapeOptions& tape) {
         std::string name = given;
         if (!std::filesystem::path(name).has_extension())
             name += std::string(".") + TapeDefaultExtension;
-        std::filesystem::path folder = std::filesystem::path(name).parent_path();
-        std::error_code error;
-        const char* problem = std::filesystem::is_directory(name, error) ? "it is a folder"
-                              : !std::filesystem::is_directory(folder.empty() ? "." : folder, error)
-                                  ? "its folder does not exist"
-                                  : nullptr;
-        if (problem) {
+        if (std::optional<std::string> problem = outputFileProblem(name)) {
             std::fprintf(stderr, "Tavelin-headless: cannot save the tape file '%s': %s\n",
-                         name.c_str(), problem);
+                         name.c_str(), problem->c_str());
             return false;
         }
     }
@@ -160,8 +174,11 @@ bool wavFolderExists(const std::string& path) {
 }
 
 bool writeWav(const std::string& path, const AudioRecorder& recorder) {
+    errno = 0;
     if (writeOutputFile(path, wavFile(recorder.samples(), OutputRateHz))) return true;
-    std::fprintf(stderr, "Tavelin-headless: cannot write the WAV file '%s'\n", path.c_str());
+    // A failed write that set no error number ran out of room.
+    std::fprintf(stderr, "Tavelin-headless: cannot write the WAV file '%s': %s\n", path.c_str(),
+                 std::strerror(errno ? errno : ENOSPC));
     return false;
 }
 
@@ -196,6 +213,11 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
             if (i + 1 >= argc || !wavFolderExists(argv[i + 1])) {
                 std::fprintf(stderr, "Tavelin-headless: --wav needs a file name in an existing "
                                      "folder\n");
+                return std::nullopt;
+            }
+            if (std::optional<std::string> problem = outputFileProblem(argv[i + 1])) {
+                std::fprintf(stderr, "Tavelin-headless: --wav: cannot write '%s': %s\n",
+                             argv[i + 1], problem->c_str());
                 return std::nullopt;
             }
             options.wavPath = argv[++i];
@@ -267,19 +289,19 @@ int main(int argc, char** argv) {
     }
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     double cpuSeconds = static_cast<double>(std::clock() - startCpu) / CLOCKS_PER_SEC;
-    if (code == ExitNormal && options->wavPath && !writeWav(*options->wavPath, recorder))
-        return ExitUnwritable;
+    // A run whose disk image or tape could not be written still gives its other outputs.
+    if (code != ExitNormal && code != ExitUnwritten) return code;
+    if (options->wavPath && !writeWav(*options->wavPath, recorder)) code = ExitUnwritable;
 
-    if (options->speedReport && code == ExitNormal) {
+    if (options->speedReport) {
         double emulatedSeconds = host.textShownAtMs().value_or(options->runMs) / 1000.0;
         std::printf("emulated %.3f s in %.3f s host time: %.2f emulated seconds per host second; "
                     "host CPU %.3f s, %.1f%% of one core\n",
                     emulatedSeconds, elapsed.count(), emulatedSeconds / elapsed.count(), cpuSeconds,
                     100.0 * cpuSeconds / elapsed.count());
     }
-    if (code == ExitNormal && !writeDisplayOutputs(options->display, host, *session.machine))
-        return 1;
-    if (code == ExitNormal && options->untilText.text && !host.textShownAtMs()) {
+    if (!writeDisplayOutputs(options->display, host, *session.machine)) code = ExitUnwritable;
+    if (options->untilText.text && !host.textShownAtMs()) {
         reportTextNotShown(*options->untilText.text, options->runMs, textVram);
         return ExitTextNotShown;
     }

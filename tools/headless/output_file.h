@@ -1,16 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
 namespace tavelin {
 
-// Writes one of the runner's output files (the WAV, the screenshot) so that a failure leaves an
-// existing file as it was: the bytes go to a hidden temporary file beside it, which is flushed
-// and then renamed over it, with the permissions of a new file. A FIFO or a device in the
-// file's place (/dev/null, /dev/stdout) is written into instead, since a file renamed over it
-// would replace it. False, with errno telling why, when the file could not be written.
+// The runner's output files (the WAV, the screenshot, a tape to save) follow the rule of every
+// file the programs write: a regular file, or a link to one, is replaced whole; a missing one is
+// created in its existing folder; a folder, a FIFO, a device, a dangling or looping link is
+// refused before the run, so that nothing ever waits on a FIFO.
+
+// Why path cannot be written as an output file, or nothing when it can.
+std::optional<std::string> outputFileProblem(const std::filesystem::path& path);
+
+// Writes an output file so that a failure leaves an existing file as it was: the bytes go to a
+// temporary file beside it, which is flushed and then renamed over it. False, with errno telling
+// why, when the file could not be written.
 bool writeOutputFile(const std::string& path, std::span<const uint8_t> bytes);
 
 } // namespace tavelin
