@@ -1,11 +1,11 @@
 #include "files/file_replacement.h"
 
 #include "files/regular_file.h"
+#include "files/temporary_name.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -13,8 +13,6 @@
 namespace tavelin {
 
 namespace {
-
-constexpr int TemporaryNameAttempts = 100;
 
 std::filesystem::path resolvedTarget(const std::filesystem::path& path) {
     std::error_code error;
@@ -59,9 +57,8 @@ bool FileReplacement::create() {
     struct stat existing;
     bool exists = ::stat(target_.c_str(), &existing) == 0;
     mode_t mode = exists ? existing.st_mode & 07777 : 0666;
-    std::string base = target_.string() + "." + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < TemporaryNameAttempts && fd_ < 0; ++attempt) {
-        temporary_ = base + std::to_string(attempt) + ".tmp";
+        temporary_ = temporaryPath(target_, ::getpid(), attempt);
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd_ < 0 && errno != EEXIST) break;
     }

@@ -9,7 +9,8 @@ namespace tavelin {
 // A new version of a file, written so that a failure never loses the old one: the new contents
 // go to a temporary file in the same folder, which is flushed to the disk and only then renamed
 // over the file, and the folder's entry is flushed after it. An existing file keeps its
-// permissions. The temporary file is removed again unless it was committed. Only a regular file
+// permissions. The temporary file is removed again unless it was committed; its name
+// (temporary_name.h) fits however long the target's is. Only a regular file
 // is replaced: in the place of a folder, a FIFO or a device (such as a link to /dev/null)
 // nothing can be created.
 class FileReplacement {
