@@ -143,7 +143,8 @@ Snapshot snapshot(const fs::path& dir) {
         if (lstat(it->path().c_str(), &s) != 0) continue;
         Entry entry{s.st_mode, s.st_ino, s.st_size, s.st_mtim, {}};
         if (S_ISREG(s.st_mode) && s.st_size <= 4 * 1024 * 1024) entry.bytes = readBytes(it->path());
-        entries[fs::relative(it->path(), dir).string()] = entry;
+        // Named as found: a loop of links has no canonical path.
+        entries[it->path().lexically_relative(dir).string()] = entry;
     }
     return entries;
 }
@@ -444,6 +445,15 @@ const std::vector<BadInput>& badInputs() {
     {"RAM disk and quick disk on a full disk", Program::Headless,
      [](Workspace& w) { romFolder(w, "disk_images"); w.file("rom/RDisk.bin", counting(200)); w.file("rom/QDisk.bin", counting(100)); },
      "", 0, "", {1000}},
+    {"RAM disk and quick disk are link loops", Program::Headless,
+     [](Workspace& w) { romFolder(w, "disk_images"); w.link("rom/RDisk.bin", "RDisk.bin"); w.link("rom/QDisk.bin", "QDisk.bin"); },
+     "", 0, ""},
+    {"RAM disk and quick disk are dangling links", Program::Headless,
+     [](Workspace& w) { romFolder(w, "disk_images"); w.link("rom/RDisk.bin", "gone-r.bin"); w.link("rom/QDisk.bin", "gone-q.bin"); },
+     "", 0, ""},
+    {"floppy image is a dangling link", Program::Headless,
+     [](Workspace& w) { romFolder(w, "floppy_format"); w.remove("rom/FDisk.bin"); w.link("rom/FDisk.bin", "gone.bin"); },
+     "", 0, "", {}, {"rom/PRNfile.bin"}},
     {"RAM disk huge", Program::Headless,
      [](Workspace& w) { romFolder(w, "floppy_read"); w.huge("rom/RDisk.bin", counting(256), 1u << 30); },
      "", 0, "", {}, {"rom/PRNfile.bin"}},
