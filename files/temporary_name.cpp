@@ -1,5 +1,7 @@
 #include "files/temporary_name.h"
 
+#include "files/name_beginning.h"
+
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -29,12 +31,9 @@ uint32_t nameHash(std::string_view name) {
 std::string temporaryStem(const std::filesystem::path& target) {
     std::string name = target.filename().string();
     if (name.size() + LongestSuffix <= NAME_MAX) return name;
-    size_t kept = NAME_MAX - LongestSuffix - HashLength;
-    // A UTF-8 character is not cut: its continuation bytes are 10xxxxxx.
-    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
     char hash[HashLength + 1];
     std::snprintf(hash, sizeof hash, "~%08X", static_cast<unsigned>(nameHash(name)));
-    return name.substr(0, kept) + hash;
+    return std::string(nameBeginning(name, NAME_MAX - LongestSuffix - HashLength)) + hash;
 }
 
 // A number written as std::to_string writes it: digits only, no leading zero.
