@@ -461,6 +461,8 @@ const std::vector<BadInput>& badInputs() {
     // Tapestat.
     {"no file", Program::Tapestat, [](Workspace&) {}, "",
      1, "usage: Tapestat filename"},
+    {"a second file name", Program::Tapestat, [](Workspace& w) { w.file("tape.mzf", mzfFile(1, 0, 0x1200, 0x1200, 0)); },
+     "tape.mzf other.mzf", 0, "Tapestat: the argument 'other.mzf' is not used"},
     {"file missing", Program::Tapestat, [](Workspace&) {}, "missing.mzf",
      1, "File missing.mzf open error!"},
     {"name without extension, missing", Program::Tapestat, [](Workspace&) {}, "TEST",

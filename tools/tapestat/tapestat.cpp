@@ -1,7 +1,8 @@
 #include "tools/tapestat/tapestat.h"
 
-#include "files/regular_file.h"
 #include "files/file_replacement.h"
+#include "files/printable_text.h"
+#include "files/regular_file.h"
 #include "mzf/mzf_header.h"
 
 #include <cerrno>
@@ -34,6 +35,19 @@ void print(std::FILE* out, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
+// An error goes to its own stream, after what the report has written so far.
+void printError(std::FILE* out, std::FILE* err, const std::string& text) {
+    std::fflush(out);
+    print(err, text);
+}
+
+// "File NAME open error!" and the like, with the name shown safely.
+std::string namedMessage(const char* format, const std::string& name) {
+    std::string text;
+    appendFormat(text, format, printableText(name).c_str());
+    return text;
+}
+
 // Row r of the dump: its offset, the bytes in hex, then the bytes as characters. A row with
 // fewer than 16 bytes keeps the character column in its place.
 void appendDumpRow(std::string& text, size_t row, std::span<const uint8_t> bytes) {
@@ -52,20 +66,11 @@ void appendDumpRow(std::string& text, size_t row, std::span<const uint8_t> bytes
     text += '\n';
 }
 
-void appendDump(std::string& text, std::span<const uint8_t> bytes) {
-    for (size_t row = 0; row * DumpRowLength < bytes.size(); ++row)
-        appendDumpRow(text, row,
-                      bytes.subspan(row * DumpRowLength,
-                                    std::min(DumpRowLength, bytes.size() - row * DumpRowLength)));
-}
-
 void printBanner(std::FILE* out) {
     std::fprintf(out, "\nTapestat ver. %s    MZF tape file inspector\n\n", Version);
 }
 
-void printUsage(std::FILE* out) {
-    std::fprintf(out, "usage: Tapestat filename\n\nexample: Tapestat TEST.mzf\n\n");
-}
+constexpr const char* Usage = "usage: Tapestat filename\n\nexample: Tapestat TEST.mzf\n\n";
 
 void printHelp(std::FILE* out) {
     std::fprintf(out,
@@ -78,8 +83,8 @@ void printHelp(std::FILE* out) {
                  "keeps the old file beside it as NAME.bak (the name up to its first '.' or\n"
                  "blank); any other key leaves it as it is. A cut never loses data: when the\n"
                  "backup name is taken or a step fails, the file stays as it was.\n"
-                 "Exit code 0 after a normal run, 1 after the usage text, an open error, a file\n"
-                 "shorter than a header or a failed cut.\n"
+                 "Errors go to the standard error. Exit code 0 after a normal run, 1 after the\n"
+                 "usage text, an open error, a file shorter than a header or a failed cut.\n"
                  "  --help      this text\n"
                  "  --version   the version\n"
                  "A file named like an option is reached as ./--help.\n");
@@ -95,7 +100,7 @@ const char* cutFailureFormat(CutResult result) {
 
 // Asks whether to cut the file to its header's size, and cuts it on 'A' or 'a'.
 int offerCut(const std::string& path, std::span<const uint8_t> header,
-             std::span<const uint8_t> data, uint16_t size, std::FILE* out,
+             std::span<const uint8_t> data, uint16_t size, std::FILE* out, std::FILE* err,
              const std::function<int()>& readKey) {
     std::fprintf(out, "Spatna delka, opravit? [A/ ]: ");
     std::fflush(out);
@@ -105,8 +110,9 @@ int offerCut(const std::string& path, std::span<const uint8_t> header,
     std::string backup = backupPath(path);
     CutResult result = cutTape(path, backup, header, data.first(size));
     if (result != CutResult::Cut) {
-        std::fprintf(out, cutFailureFormat(result),
-                     (result == CutResult::BackupExists ? backup : path).c_str());
+        printError(out, err,
+                   namedMessage(cutFailureFormat(result),
+                                result == CutResult::BackupExists ? backup : path));
         return ExitFailure;
     }
     std::fprintf(out, "Zkraceno o %d bytu.", static_cast<int>(data.size() - size));
@@ -131,24 +137,31 @@ std::string backupPath(std::string_view path) {
     return std::string(folder) + std::string(name) + ".bak";
 }
 
+std::string dump(std::span<const uint8_t> bytes) {
+    std::string text;
+    for (size_t row = 0; row * DumpRowLength < bytes.size(); ++row)
+        appendDumpRow(text, row,
+                      bytes.subspan(row * DumpRowLength,
+                                    std::min(DumpRowLength, bytes.size() - row * DumpRowLength)));
+    return text;
+}
+
 std::string headerReport(std::span<const uint8_t, 128> bytes) {
     MzfHeader header = MzfHeader::fromBytes(bytes);
     std::string text;
-    appendFormat(text, "Filename: \"%s\"  : %.3s - ", shownFileName(header).c_str(),
+    appendFormat(text, "Filename: \"%s\"  : %.3s - ", printableText(shownFileName(header)).c_str(),
                  std::string(attributeName(header.attribute())).c_str());
     text += kindDescription(header.attribute(), header.loadAddress());
     uint16_t end = static_cast<uint16_t>(header.loadAddress() + header.size() - 1);
     appendFormat(text, "Size: %5u    Load: 0x%04X    End: 0x%04X    Exec: 0x%04X\n\n",
                  header.size(), header.loadAddress(), end, header.execAddress());
-    appendDump(text, bytes);
-    return text;
+    return text + dump(bytes);
 }
 
-std::string incompleteHeaderReport(std::span<const uint8_t> bytes) {
+std::string incompleteHeaderMessage(size_t bytes) {
     std::string text;
-    appendFormat(text, "Header incomplete: only %u of %u bytes!\n\n",
-                 static_cast<unsigned>(bytes.size()), static_cast<unsigned>(MzfHeader::Size));
-    appendDump(text, bytes);
+    appendFormat(text, "Header incomplete: only %u of %u bytes!\n", static_cast<unsigned>(bytes),
+                 static_cast<unsigned>(MzfHeader::Size));
     return text;
 }
 
@@ -168,8 +181,10 @@ CutResult cutTape(const std::string& path, const std::string& backup,
     return CutResult::Cut;
 }
 
-int runTapestat(int argc, const char* const* argv, std::FILE* out,
+int runTapestat(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
                 const std::function<int()>& readKey) {
+    for (int unused = 2; unused < argc; ++unused)
+        print(err, namedMessage("Tapestat: the argument '%s' is not used\n", argv[unused]));
     std::string_view option = argc >= 2 ? argv[1] : "";
     if (option == "--version") {
         std::fprintf(out, "Tapestat ver. %s\n", Version);
@@ -181,7 +196,7 @@ int runTapestat(int argc, const char* const* argv, std::FILE* out,
         return ExitNormal;
     }
     if (argc < 2) {
-        printUsage(out);
+        printError(out, err, Usage);
         return ExitFailure;
     }
     std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[DataBufferSize]);
@@ -191,7 +206,7 @@ int runTapestat(int argc, const char* const* argv, std::FILE* out,
     // Only a regular file is read: a FIFO would wait for a writer, a folder holds no tape.
     std::FILE* file = openRegularFile(path, "rb");
     if (!file) {
-        std::fprintf(out, "File %s open error!\n", path.c_str());
+        printError(out, err, namedMessage("File %s open error!\n", path));
         return ExitFailure;
     }
     uint8_t header[MzfHeader::Size];
@@ -201,19 +216,19 @@ int runTapestat(int argc, const char* const* argv, std::FILE* out,
     bool readError = std::ferror(file);
     std::fclose(file);
     if (readError) {
-        std::fprintf(out, "File %s open error!\n", path.c_str());
+        printError(out, err, namedMessage("File %s open error!\n", path));
         return ExitFailure;
     }
 
     if (headerBytes < MzfHeader::Size) {
-        print(out, incompleteHeaderReport(std::span(header, headerBytes)));
-        std::fprintf(out, "\n");
+        printError(out, err, incompleteHeaderMessage(headerBytes));
+        print(out, dump(std::span(header, headerBytes)) + "\n");
         return ExitFailure;
     }
     print(out, headerReport(header));
     int code = ExitNormal;
     uint16_t size = MzfHeader::fromBytes(header).size();
-    if (size < n) code = offerCut(path, header, std::span(data.get(), n), size, out, readKey);
+    if (size < n) code = offerCut(path, header, std::span(data.get(), n), size, out, err, readKey);
     if (code == ExitNormal) std::fprintf(out, "\n");
     return code;
 }
