@@ -29,8 +29,23 @@ TEST(TapestatPaths, AppendsMzfWithoutAnyDotAndFormsTheBackupFromTheFileName) {
         {"/a.b/c d/MY GAME.MZF", "/a.b/c d/MY.bak"},
         {"GAME.OLD.MZF", "GAME.bak"},
         {"TEST.bak", "TEST.bak"}, // refused at the cut: the backup name exists
+        {".hidden.mzf", ".hidden.bak"},
+        {"tapes/.hidden.mzf", "tapes/.hidden.bak"},
+        {".mzf", ".mzf.bak"},
+        {"..mzf", "..mzf.bak"},
+        {" GAME.MZF", " GAME.bak"},
     };
     for (auto [path, backup] : backups) EXPECT_EQ(backupPath(path), backup) << path;
+
+    // A backup's name fits the file system's limit of 255 bytes, however long the tape's is.
+    const std::pair<std::string, std::string> long_backups[] = {
+        {std::string(251, 'T') + ".MZF", std::string(251, 'T') + ".bak"},
+        {std::string(253, 'T') + ".M", std::string(251, 'T') + ".bak"},
+        {"tapes/" + std::string(255, 'T'), "tapes/" + std::string(251, 'T') + ".bak"},
+        {std::string(250, 'T') + "\xC3\xA9x.M", std::string(250, 'T') + ".bak"}, // é is not cut
+    };
+    for (const auto& [path, backup] : long_backups)
+        EXPECT_EQ(backupPath(path), backup) << path.size();
 }
 
 class CutTest : public ::testing::Test {

@@ -275,6 +275,26 @@ TEST_F(TapestatTest, SaysThatAnArgumentAfterTheFileIsNotUsed) {
     EXPECT_EQ(readBytes(file("TEST.MZF")), old);
 }
 
+// Names as long as the file system takes: the cut's temporary file and its backup fit too.
+TEST_F(TapestatTest, CutsAFileWhoseNameIsAsLongAsTheFileSystemTakes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(246, 'T') + ".mzf", std::string(246, 'T') + ".bak"},
+        {std::string(252, 'T') + ".mz", std::string(251, 'T') + ".bak"},
+    };
+    for (const auto& [name, backup] : cases) {
+        std::vector<uint8_t> old = mzfFile(1, 10, 0x1200, 0x1200, 30);
+        writeBytes(file(name), old);
+        TapestatRun r = tapestat(name, "a");
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        EXPECT_EQ(r.errors, "");
+        EXPECT_EQ(readBytes(file(name)).size(), 128u + 10u) << name.size();
+        EXPECT_EQ(readBytes(file(backup)), old) << name.size();
+        EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{backup, name}));
+        fs::remove(file(name));
+        fs::remove(file(backup));
+    }
+}
+
 // Bytes that a terminal takes as commands, in a tape's name and in a file's name: the clear
 // screen (ESC [2J), the window title (ESC ]0;...BEL) and the one-byte CSI 0x9B. They are shown
 // as \xNN on both streams, and nothing outside printable ASCII but the line ends is written.

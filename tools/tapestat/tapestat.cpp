@@ -1,11 +1,13 @@
 #include "tools/tapestat/tapestat.h"
 
 #include "files/file_replacement.h"
+#include "files/name_beginning.h"
 #include "files/printable_text.h"
 #include "files/regular_file.h"
 #include "mzf/mzf_header.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <fcntl.h>
 #include <memory>
@@ -81,8 +83,9 @@ void printHelp(std::FILE* out) {
                  "When the file holds more data than the header's size says, Tapestat asks\n"
                  "\"Spatna delka, opravit? [A/ ]: \"; the key A cuts the file to its size and\n"
                  "keeps the old file beside it as NAME.bak (the name up to its first '.' or\n"
-                 "blank); any other key leaves it as it is. A cut never loses data: when the\n"
-                 "backup name is taken or a step fails, the file stays as it was.\n"
+                 "blank after those it starts with: .hidden.mzf keeps .hidden.bak); any other\n"
+                 "key leaves it as it is. A cut never loses data: when the backup name is taken\n"
+                 "or a step fails, the file stays as it was.\n"
                  "Errors go to the standard error. Exit code 0 after a normal run, 1 after the\n"
                  "usage text, an open error, a file shorter than a header or a failed cut.\n"
                  "  --help      this text\n"
@@ -132,9 +135,12 @@ std::string backupPath(std::string_view path) {
     nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
     std::string_view folder = path.substr(0, nameStart);
     std::string_view name = path.substr(nameStart);
-    name = name.substr(0, name.find('.'));
-    name = name.substr(0, name.find(' '));
-    return std::string(folder) + std::string(name) + ".bak";
+    // The dots and blanks a name starts with are part of it, as in ".hidden.mzf".
+    size_t start = name.find_first_not_of(". ");
+    if (start != std::string_view::npos) name = name.substr(0, name.find_first_of(". ", start));
+    constexpr std::string_view Ending = ".bak";
+    name = nameBeginning(name, NAME_MAX - Ending.size());
+    return std::string(folder) + std::string(name) + std::string(Ending);
 }
 
 std::string dump(std::span<const uint8_t> bytes) {

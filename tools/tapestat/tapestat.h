@@ -24,8 +24,9 @@ inline constexpr int ExitFailure = 1;
 // The file the argument names: ".MZF" is appended when it contains no '.' at all.
 std::string tapePath(std::string_view argument);
 
-// The backup of a path: its file-name part cut at the first '.', then at the first blank, with
-// ".bak" appended, in the same folder.
+// The backup of a path, in the same folder: its file-name part cut at the first '.' or blank
+// after the dots and blanks it starts with (".hidden.mzf" gives ".hidden.bak", ".mzf" gives
+// ".mzf.bak"), shortened to fit the file system's limit on a name, with ".bak" appended.
 std::string backupPath(std::string_view path);
 
 // The hex and character dump of bytes, 16 to a row.
