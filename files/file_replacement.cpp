@@ -36,8 +36,7 @@ void syncFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-FileReplacement::FileReplacement(const std::filesystem::path& path, Links links) : target_(path) {
-    if (links == Links::Replace) return;
+FileReplacement::FileReplacement(const std::filesystem::path& path) : target_(path) {
     std::optional<std::filesystem::path> written = writtenFile(path);
     if (written)
         target_ = *written;

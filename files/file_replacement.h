@@ -15,11 +15,7 @@ namespace tavelin {
 // FIFO, a device (such as a link to /dev/null), a dangling link or a loop of links is refused.
 class FileReplacement {
 public:
-    // Follow: the rule above. Replace: the path itself is replaced, a link as a link, for a
-    // caller that keeps the link elsewhere.
-    enum class Links { Follow, Replace };
-
-    explicit FileReplacement(const std::filesystem::path& path, Links links = Links::Follow);
+    explicit FileReplacement(const std::filesystem::path& path);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;

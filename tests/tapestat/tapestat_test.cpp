@@ -71,15 +71,16 @@ protected:
     fs::path dir;
 };
 
-TEST_F(CutTest, ALinkGoesToTheBackupAndItsFileKeepsTheOldContents) {
+TEST_F(CutTest, ALinkStaysAndTheFileItNamesIsCutAndMovedToTheBackup) {
     write(dir / "store.mzf", "header+data+surplus");
     fs::create_symlink("store.mzf", dir / "TEST.MZF");
     std::string path = (dir / "TEST.MZF").string();
-    ASSERT_EQ(cutTape(path, backupPath(path), bytes("header+"), bytes("data")), CutResult::Cut);
-    EXPECT_EQ(read(dir / "TEST.MZF"), "header+data");
-    EXPECT_FALSE(fs::is_symlink(dir / "TEST.MZF"));
-    EXPECT_TRUE(fs::is_symlink(dir / "TEST.bak"));
-    EXPECT_EQ(read(dir / "TEST.bak"), "header+data+surplus");
+    std::string backup = (dir / "store.bak").string();
+    ASSERT_EQ(cutTape(path, backup, bytes("header+"), bytes("data")), CutResult::Cut);
+    EXPECT_TRUE(fs::is_symlink(dir / "TEST.MZF"));
+    EXPECT_EQ(read(dir / "store.mzf"), "header+data");
+    EXPECT_FALSE(fs::is_symlink(dir / "store.bak"));
+    EXPECT_EQ(read(dir / "store.bak"), "header+data+surplus");
 }
 
 TEST_F(CutTest, FailuresLeaveTheFileAsItWas) {

@@ -295,6 +295,30 @@ TEST_F(TapestatTest, CutsAFileWhoseNameIsAsLongAsTheFileSystemTakes) {
     }
 }
 
+// A symbolic link stays a link: the file it names is cut, and its backup goes beside that file.
+TEST_F(TapestatTest, CutsTheFileALinkNamesAndKeepsTheLink) {
+    fs::create_directory(file("store"));
+    std::vector<uint8_t> old = mzfFile(1, 10, 0x1200, 0x1200, 30);
+    writeBytes(file("store/real.mzf"), old);
+    fs::create_symlink("store/real.mzf", file("TEST.MZF"));
+    TapestatRun r = tapestat("TEST.MZF", "a");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(fs::is_symlink(file("TEST.MZF")));
+    EXPECT_EQ(fs::read_symlink(file("TEST.MZF")), "store/real.mzf");
+    EXPECT_EQ(readBytes(file("store/real.mzf")).size(), 128u + 10u);
+    EXPECT_EQ(readBytes(file("store/real.bak")), old);
+    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"TEST.MZF", "store"}));
+    EXPECT_EQ(folderEntries(file("store")), (std::vector<std::string>{"real.bak", "real.mzf"}));
+
+    // The backup's name taken beside the file: nothing changes, and the message names it.
+    writeBytes(file("store/real.mzf"), old);
+    r = tapestat("TEST.MZF", "a");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors, "Backup store/real.bak already exists, file not cut!\n");
+    EXPECT_EQ(readBytes(file("store/real.mzf")), old);
+    EXPECT_TRUE(fs::is_symlink(file("TEST.MZF")));
+}
+
 // Bytes that a terminal takes as commands, in a tape's name and in a file's name: the clear
 // screen (ESC [2J), the window title (ESC ]0;...BEL) and the one-byte CSI 0x9B. They are shown
 // as \xNN on both streams, and nothing outside printable ASCII but the line ends is written.

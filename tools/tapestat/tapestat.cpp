@@ -4,6 +4,7 @@
 #include "files/name_beginning.h"
 #include "files/printable_text.h"
 #include "files/regular_file.h"
+#include "files/written_file.h"
 #include "mzf/mzf_header.h"
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace tavelin::tapestat {
 
@@ -84,8 +86,9 @@ void printHelp(std::FILE* out) {
                  "\"Spatna delka, opravit? [A/ ]: \"; the key A cuts the file to its size and\n"
                  "keeps the old file beside it as NAME.bak (the name up to its first '.' or\n"
                  "blank after those it starts with: .hidden.mzf keeps .hidden.bak); any other\n"
-                 "key leaves it as it is. A cut never loses data: when the backup name is taken\n"
-                 "or a step fails, the file stays as it was.\n"
+                 "key leaves it as it is. A symbolic link stays: the file it names is cut, and\n"
+                 "the backup goes beside that file. A cut never loses data: when the backup\n"
+                 "name is taken or a step fails, the file stays as it was.\n"
                  "Errors go to the standard error. Exit code 0 after a normal run, 1 after the\n"
                  "usage text, an open error, a file shorter than a header or a failed cut.\n"
                  "  --help      this text\n"
@@ -110,7 +113,9 @@ int offerCut(const std::string& path, std::span<const uint8_t> header,
     int key = readKey();
     if (key != 'A' && key != 'a') return ExitNormal;
     std::fprintf(out, "ano\n");
-    std::string backup = backupPath(path);
+    // Through a link, the file it names is cut and keeps its backup beside it.
+    std::optional<std::filesystem::path> file = writtenFile(path);
+    std::string backup = backupPath(file ? file->string() : path);
     CutResult result = cutTape(path, backup, header, data.first(size));
     if (result != CutResult::Cut) {
         printError(out, err,
@@ -173,15 +178,16 @@ std::string incompleteHeaderMessage(size_t bytes) {
 
 CutResult cutTape(const std::string& path, const std::string& backup,
                   std::span<const uint8_t> header, std::span<const uint8_t> data) {
-    // The path itself is moved to the backup name, a symbolic link as a link, so the new file
-    // takes the link's place.
-    FileReplacement file(path, FileReplacement::Links::Replace);
+    // Through a symbolic link, the file it names is the one moved to the backup and replaced;
+    // the link stays.
+    FileReplacement file(path);
     if (!(file.create() && file.write(header) && file.write(data) && file.close()))
         return CutResult::WriteFailed;
-    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) != 0)
+    const char* old = file.target().c_str();
+    if (renameat2(AT_FDCWD, old, AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) != 0)
         return errno == EEXIST ? CutResult::BackupExists : CutResult::RenameFailed;
     if (!file.commit()) {
-        std::rename(backup.c_str(), path.c_str());
+        std::rename(backup.c_str(), old);
         return CutResult::RenameFailed;
     }
     return CutResult::Cut;

@@ -44,7 +44,8 @@ enum class CutResult { Cut, WriteFailed, BackupExists, RenameFailed };
 
 // Rewrites path to the header and data without ever losing the old contents: the new file is
 // written beside it first, then the old file is moved to backup (never over an existing file),
-// then the new one into its place. Any failure leaves path as it was.
+// then the new one into its place. A symbolic link is followed: the file it names is moved and
+// replaced, and the link stays. Any failure leaves path as it was.
 CutResult cutTape(const std::string& path, const std::string& backup,
                   std::span<const uint8_t> header, std::span<const uint8_t> data);
 
