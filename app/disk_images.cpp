@@ -1,5 +1,8 @@
 #include "app/disk_images.h"
 
+#include "files/printable_text.h"
+#include "files/stale_temporaries.h"
+#include "files/written_file.h"
 #include "machine/rom_images.h"
 #include "storage/floppy.h"
 #include "storage/quick_disk.h"
@@ -17,17 +20,11 @@ namespace {
 constexpr const char* ImageFiles[DiskImages::Count] = {RamDiskImageFile, QuickDiskImageFile,
                                                        FloppyImageFile};
 
-// Why a file could not be read or written, in words: the file functions report anything that is
-// no regular file but a folder as ENXIO, and a link that leads nowhere as ENOENT.
-std::string problemText(int error) {
-    switch (error) {
-    case 0: return "the disk is full";
-    case ENXIO: return "it is not a regular file";
-    case EISDIR: return "it is a folder";
-    case ELOOP: return "it is a symbolic link loop";
-    case ENOENT: return "it is a dangling symbolic link";
-    default: return std::strerror(error);
-    }
+// Why an image could not be read or written, in words: what is in its place when that is no
+// regular file, else the error.
+std::string problemText(const std::filesystem::path& path, int error) {
+    if (std::optional<std::string> problem = outputFileProblem(path)) return *problem;
+    return std::strerror(error ? error : ENOSPC);
 }
 
 ImageLoad loadImage(MachineBus bus, DiskImages::Image image, const std::filesystem::path& path) {
@@ -60,11 +57,12 @@ DiskImages loadDiskImages(MachineBus bus) {
     DiskImages images;
     for (int image = 0; image < DiskImages::Count; ++image) {
         std::filesystem::path path = bus.links.imagePath(ImageFiles[image]);
+        removeStaleTemporaries(path);
         ImageLoad load = loadImage(bus, static_cast<DiskImages::Image>(image), path);
         if (load.writable()) continue;
         images.writeBack[image] = false;
         std::fprintf(stderr, "Tavelin: cannot read the disk image %s: %s; it is not written back\n",
-                     path.c_str(), problemText(load.error).c_str());
+                     printableText(path.string()).c_str(), problemText(path, load.error).c_str());
         bus.links.host.warningBox(ErrorCaption, RomLoadErrorText, BeepKind::Default, path.native());
     }
     return images;
@@ -83,8 +81,8 @@ std::vector<std::string> saveDiskImages(MachineBus bus, const DiskImages& images
         errno = 0;
         if (saveImage(bus, static_cast<DiskImages::Image>(image), path)) continue;
         int error = errno;
-        std::fprintf(stderr, "Tavelin: cannot write back %s: %s\n", path.c_str(),
-                     problemText(error).c_str());
+        std::fprintf(stderr, "Tavelin: cannot write back %s: %s\n",
+                     printableText(path.string()).c_str(), problemText(path, error).c_str());
         bus.links.host.warningBox(ErrorCaption, DiskImageWriteErrorText, BeepKind::Default,
                                   path.native());
         unwritten.push_back(path.string());

@@ -1,27 +1,18 @@
 #include "files/file_replacement.h"
 
 #include "files/regular_file.h"
+#include "files/temporary_name.h"
+#include "files/written_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace tavelin {
 
 namespace {
-
-constexpr int TemporaryNameAttempts = 100;
-
-std::filesystem::path resolvedTarget(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) return path;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-    return error ? path : resolved;
-}
 
 bool writeAll(int fd, const uint8_t* bytes, size_t count) {
     while (count > 0) {
@@ -45,8 +36,13 @@ void syncFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-FileReplacement::FileReplacement(const std::filesystem::path& path, Links links)
-    : target_(links == Links::Follow ? resolvedTarget(path) : path) {}
+FileReplacement::FileReplacement(const std::filesystem::path& path) : target_(path) {
+    std::optional<std::filesystem::path> written = writtenFile(path);
+    if (written)
+        target_ = *written;
+    else
+        refusal_ = errno;
+}
 
 FileReplacement::~FileReplacement() {
     if (fd_ >= 0) ::close(fd_);
@@ -54,14 +50,20 @@ FileReplacement::~FileReplacement() {
 }
 
 bool FileReplacement::create() {
-    // A folder, a FIFO or a device is never replaced by a file.
-    if (existsButIsNotRegular(target_)) return false;
+    // A link that leads nowhere, a folder, a FIFO or a device is never replaced by a file.
+    if (refusal_) {
+        errno = refusal_;
+        return false;
+    }
     struct stat existing;
     bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        errno = S_ISDIR(existing.st_mode) ? EISDIR : ENXIO;
+        return false;
+    }
     mode_t mode = exists ? existing.st_mode & 07777 : 0666;
-    std::string base = target_.string() + "." + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < TemporaryNameAttempts && fd_ < 0; ++attempt) {
-        temporary_ = base + std::to_string(attempt) + ".tmp";
+        temporary_ = temporaryPath(target_, ::getpid(), attempt);
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd_ < 0 && errno != EEXIST) break;
     }

@@ -29,8 +29,23 @@ TEST(TapestatPaths, AppendsMzfWithoutAnyDotAndFormsTheBackupFromTheFileName) {
         {"/a.b/c d/MY GAME.MZF", "/a.b/c d/MY.bak"},
         {"GAME.OLD.MZF", "GAME.bak"},
         {"TEST.bak", "TEST.bak"}, // refused at the cut: the backup name exists
+        {".hidden.mzf", ".hidden.bak"},
+        {"tapes/.hidden.mzf", "tapes/.hidden.bak"},
+        {".mzf", ".mzf.bak"},
+        {"..mzf", "..mzf.bak"},
+        {" GAME.MZF", " GAME.bak"},
     };
     for (auto [path, backup] : backups) EXPECT_EQ(backupPath(path), backup) << path;
+
+    // A backup's name fits the file system's limit of 255 bytes, however long the tape's is.
+    const std::pair<std::string, std::string> long_backups[] = {
+        {std::string(251, 'T') + ".MZF", std::string(251, 'T') + ".bak"},
+        {std::string(253, 'T') + ".M", std::string(251, 'T') + ".bak"},
+        {"tapes/" + std::string(255, 'T'), "tapes/" + std::string(251, 'T') + ".bak"},
+        {std::string(250, 'T') + "\xC3\xA9x.M", std::string(250, 'T') + ".bak"}, // é is not cut
+    };
+    for (const auto& [path, backup] : long_backups)
+        EXPECT_EQ(backupPath(path), backup) << path.size();
 }
 
 class CutTest : public ::testing::Test {
@@ -56,15 +71,16 @@ protected:
     fs::path dir;
 };
 
-TEST_F(CutTest, ALinkGoesToTheBackupAndItsFileKeepsTheOldContents) {
+TEST_F(CutTest, ALinkStaysAndTheFileItNamesIsCutAndMovedToTheBackup) {
     write(dir / "store.mzf", "header+data+surplus");
     fs::create_symlink("store.mzf", dir / "TEST.MZF");
     std::string path = (dir / "TEST.MZF").string();
-    ASSERT_EQ(cutTape(path, backupPath(path), bytes("header+"), bytes("data")), CutResult::Cut);
-    EXPECT_EQ(read(dir / "TEST.MZF"), "header+data");
-    EXPECT_FALSE(fs::is_symlink(dir / "TEST.MZF"));
-    EXPECT_TRUE(fs::is_symlink(dir / "TEST.bak"));
-    EXPECT_EQ(read(dir / "TEST.bak"), "header+data+surplus");
+    std::string backup = (dir / "store.bak").string();
+    ASSERT_EQ(cutTape(path, backup, bytes("header+"), bytes("data")), CutResult::Cut);
+    EXPECT_TRUE(fs::is_symlink(dir / "TEST.MZF"));
+    EXPECT_EQ(read(dir / "store.mzf"), "header+data");
+    EXPECT_FALSE(fs::is_symlink(dir / "store.bak"));
+    EXPECT_EQ(read(dir / "store.bak"), "header+data+surplus");
 }
 
 TEST_F(CutTest, FailuresLeaveTheFileAsItWas) {

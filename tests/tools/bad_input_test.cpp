@@ -143,6 +143,7 @@ Snapshot snapshot(const fs::path& dir) {
         if (lstat(it->path().c_str(), &s) != 0) continue;
         Entry entry{s.st_mode, s.st_ino, s.st_size, s.st_mtim, {}};
         if (S_ISREG(s.st_mode) && s.st_size <= 4 * 1024 * 1024) entry.bytes = readBytes(it->path());
+        // Named as found: a loop of links has no canonical path.
         entries[it->path().lexically_relative(dir).string()] = entry;
     }
     return entries;
@@ -522,6 +523,8 @@ const std::vector<BadInput>& badInputs() {
     // Tapestat.
     {"no file", Program::Tapestat, [](Workspace&) {}, "",
      1, "usage: Tapestat filename"},
+    {"a second file name", Program::Tapestat, [](Workspace& w) { w.file("tape.mzf", mzfFile(1, 0, 0x1200, 0x1200, 0)); },
+     "tape.mzf other.mzf", 0, "Tapestat: the argument 'other.mzf' is not used"},
     {"file missing", Program::Tapestat, [](Workspace&) {}, "missing.mzf",
      1, "File missing.mzf open error!"},
     {"name without extension, missing", Program::Tapestat, [](Workspace&) {}, "TEST",

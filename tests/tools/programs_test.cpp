@@ -26,7 +26,7 @@ using tavelin::tools::ScratchDirectory;
 using tavelin::tools::writeBytes;
 
 TEST(Tapestat, WithoutArgumentPrintsBannerAndUsageAndExitsWithOne) {
-    ProcessResult r = runCommand(TAPESTAT_PATH);
+    ProcessResult r = runCommand(TAPESTAT_PATH " 2>&1"); // the usage goes to the error stream
     EXPECT_EQ(r.exitCode, 1);
     const std::string banner = "\nTapestat ver. 1.0    ";
     EXPECT_EQ(r.output.substr(0, banner.size()), banner);

@@ -43,18 +43,35 @@ std::string fieldRows(uint8_t attribute, uint16_t size, uint16_t load, uint16_t 
     return text;
 }
 
+// What one run of Tapestat wrote to each of its two streams.
+struct TapestatRun {
+    int exitCode;
+    std::string output; // the standard output
+    std::string errors; // the standard error
+};
+
 class TapestatTest : public ::testing::Test {
 protected:
     // Runs Tapestat in the scratch folder (or the given folder in it) with the argument and the
     // standard input.
-    ProcessResult tapestat(const std::string& argument, const std::string& input = "",
-                           const std::string& folder = ".") {
-        return runCommand("cd " + quoted((dir.path() / folder).string()) + " && printf %s " +
-                          quoted(input) + " | " TAPESTAT_PATH " " + quoted(argument));
+    TapestatRun tapestat(const std::string& argument, const std::string& input = "",
+                         const std::string& folder = ".") {
+        return run(quoted(argument), input, folder);
+    }
+    // The same with the arguments as the shell reads them.
+    TapestatRun run(const std::string& arguments, const std::string& input = "",
+                    const std::string& folder = ".") {
+        fs::path errors = errorFolder.path() / "errors";
+        ProcessResult r = runCommand("cd " + quoted((dir.path() / folder).string()) +
+                                     " && printf %s " + quoted(input) + " | " TAPESTAT_PATH " " +
+                                     arguments + " 2>" + quoted(errors.string()));
+        std::vector<uint8_t> said = readBytes(errors);
+        return {r.exitCode, r.output, std::string(said.begin(), said.end())};
     }
     fs::path file(const std::string& name) const { return dir.path() / name; }
 
     ScratchDirectory dir;
+    ScratchDirectory errorFolder; // outside the folder whose entries the tests compare
 };
 
 TEST_F(TapestatTest, PrintsTheFieldsAndTheDumpOfAWholeFile) {
@@ -64,8 +81,9 @@ TEST_F(TapestatTest, PrintsTheFieldsAndTheDumpOfAWholeFile) {
                                0x00, 0x12, 0x43, 0x4F, 0x4D, 0x92, 0xB9, 0x7E, 0x7F, 0x41};
     std::copy(std::begin(start), std::end(start), bytes.begin());
     writeBytes(file("GAME.MZF"), bytes);
-    ProcessResult r = tapestat("GAME.MZF");
+    TapestatRun r = tapestat("GAME.MZF");
     EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.errors, "");
     EXPECT_EQ(r.output,
               Banner +
                   "Filename: \"Ha\"  : OBJ - (ML programm)\n"
@@ -93,7 +111,7 @@ TEST_F(TapestatTest, NamesEveryKindAndWrapsTheEndAddress) {
     };
     for (const Case& c : cases) {
         writeBytes(file("KIND.MZF"), mzfFile(c.attribute, c.size, c.load, 0x1011, 0));
-        ProcessResult r = tapestat("KIND.MZF");
+        TapestatRun r = tapestat("KIND.MZF");
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.output, Banner + "Filename: \"\"  : " + c.fields + "    Exec: 0x1011\n\n" +
                                 fieldRows(c.attribute, c.size, c.load, 0x1011) + zeroRows(2) + "\n")
@@ -114,35 +132,38 @@ TEST_F(TapestatTest, AppendsMzfOnlyToANameWithoutAnyDot) {
     const Case cases[] = {
         {".", "TEST", "OBJ"}, {".", "TEST.mzf", "BSD"}, {"sub", "../TEST", "BTX"}};
     for (auto [folder, argument, kind] : cases) {
-        ProcessResult r = tapestat(argument, "", folder);
+        TapestatRun r = tapestat(argument, "", folder);
         ASSERT_NE(r.output.find(kind), std::string::npos) << argument << r.output;
         EXPECT_EQ(r.exitCode, 0);
     }
-    ProcessResult missing = tapestat("NOPE");
+    TapestatRun missing = tapestat("NOPE");
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.output, Banner + "File NOPE.MZF open error!\n");
+    EXPECT_EQ(missing.output, Banner);
+    EXPECT_EQ(missing.errors, "File NOPE.MZF open error!\n");
     fs::create_directory(file("FOLDER.MZF"));
-    ProcessResult folder = tapestat("FOLDER");
+    TapestatRun folder = tapestat("FOLDER");
     EXPECT_EQ(folder.exitCode, 1);
-    EXPECT_EQ(folder.output, Banner + "File FOLDER.MZF open error!\n");
-    ProcessResult none = runCommand(TAPESTAT_PATH);
+    EXPECT_EQ(folder.output, Banner);
+    EXPECT_EQ(folder.errors, "File FOLDER.MZF open error!\n");
+    TapestatRun none = run("");
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_EQ(none.output, Banner + "usage: Tapestat filename\n\nexample: Tapestat TEST.mzf\n\n");
+    EXPECT_EQ(none.output, Banner);
+    EXPECT_EQ(none.errors, "usage: Tapestat filename\n\nexample: Tapestat TEST.mzf\n\n");
 }
 
 TEST_F(TapestatTest, HelpAndVersionOptionsAndAFileNamedLikeOne) {
-    ProcessResult help = tapestat("--help");
+    TapestatRun help = tapestat("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.output.rfind(Banner + "usage: Tapestat filename\nShows the header of an MZF", 0),
               0u)
         << help.output;
     EXPECT_NE(help.output.find("NAME.bak"), std::string::npos);
-    ProcessResult version = tapestat("--version");
+    TapestatRun version = tapestat("--version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output, "Tapestat ver. 1.0\n");
     // Only the exact words are options: a file of that name is reached through its folder.
     writeBytes(file("--help"), mzfFile(1, 0, 0x1200, 0, 0));
-    ProcessResult named = tapestat("./--help");
+    TapestatRun named = tapestat("./--help");
     EXPECT_EQ(named.exitCode, 0);
     EXPECT_EQ(named.output.rfind(Banner + "Filename: ", 0), 0u) << named.output;
 }
@@ -163,7 +184,7 @@ TEST_F(TapestatTest, CutsAFileToItsSizeAndKeepsTheOldOneAsBackup) {
         std::vector<uint8_t> old = mzfFile(1, c.size, 0x1200, 0x1200, c.dataBytes, 0x5A);
         for (size_t i = 128; i < old.size(); ++i) old[i] = static_cast<uint8_t>(i * 13);
         writeBytes(file("TEST.MZF"), old);
-        ProcessResult r = tapestat("TEST", c.key);
+        TapestatRun r = tapestat("TEST", c.key);
         EXPECT_EQ(r.exitCode, 0);
         std::string tail = Question + "ano\nZkraceno o " + c.removed + " bytu.\n";
         ASSERT_GE(r.output.size(), tail.size());
@@ -194,7 +215,7 @@ TEST_F(TapestatTest, AnyOtherAnswerAndAnExistingBackupChangeNothing) {
     std::vector<uint8_t> old = mzfFile(1, 10, 0x1200, 0x1200, 310);
     writeBytes(file("TEST.MZF"), old);
     for (const char* key : {"n", " ", ""}) {
-        ProcessResult r = tapestat("TEST.MZF", key);
+        TapestatRun r = tapestat("TEST.MZF", key);
         EXPECT_EQ(r.exitCode, 0);
         std::string tail = zeroRows(7) + Question + "\n";
         EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail) << key;
@@ -203,10 +224,11 @@ TEST_F(TapestatTest, AnyOtherAnswerAndAnExistingBackupChangeNothing) {
     }
 
     writeBytes(file("TEST.bak"), {1, 2, 3});
-    ProcessResult r = tapestat("TEST.MZF", "a");
+    TapestatRun r = tapestat("TEST.MZF", "a");
     EXPECT_EQ(r.exitCode, 1);
-    std::string tail = Question + "ano\nBackup TEST.bak already exists, file not cut!\n";
+    std::string tail = Question + "ano\n";
     EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
+    EXPECT_EQ(r.errors, "Backup TEST.bak already exists, file not cut!\n");
     EXPECT_EQ(readBytes(file("TEST.MZF")), old);
     EXPECT_EQ(readBytes(file("TEST.bak")), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"TEST.MZF", "TEST.bak"}));
@@ -215,7 +237,7 @@ TEST_F(TapestatTest, AnyOtherAnswerAndAnExistingBackupChangeNothing) {
 TEST_F(TapestatTest, AskNothingWhenTheFileIsNotLongerThanItsHeaderSays) {
     for (size_t dataBytes : {10, 5}) {
         writeBytes(file("TEST.MZF"), mzfFile(1, 10, 0x1200, 0x1200, dataBytes));
-        ProcessResult r = tapestat("TEST.MZF", "a");
+        TapestatRun r = tapestat("TEST.MZF", "a");
         EXPECT_EQ(r.exitCode, 0);
         std::string tail = zeroRows(7) + "\n";
         EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail) << dataBytes;
@@ -227,18 +249,102 @@ TEST_F(TapestatTest, AFileShorterThanAHeaderShowsWhatItHasAndOffersNoCut) {
     std::vector<uint8_t> bytes = {0x01, 0x48, 0xA1, 0x0D, 0x20, 0x20, 0x20, 0x20, 0x20,
                                   0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x41, 0x42};
     writeBytes(file("SHORT.MZF"), bytes);
-    ProcessResult r = tapestat("SHORT.MZF", "a");
+    TapestatRun r = tapestat("SHORT.MZF", "a");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.output,
-              Banner + "Header incomplete: only 18 of 128 bytes!\n\n"
-                       "00    01 48 A1 0D 20 20 20 20 20 20 20 20 20 20 20 20   .Ha.            \n"
+              Banner + "00    01 48 A1 0D 20 20 20 20 20 20 20 20 20 20 20 20   .Ha.            \n"
                        "10    41 42                                             AB\n"
                        "\n");
+    EXPECT_EQ(r.errors, "Header incomplete: only 18 of 128 bytes!\n");
     writeBytes(file("EMPTY.MZF"), {});
     r = tapestat("EMPTY.MZF", "a");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.output, Banner + "Header incomplete: only 0 of 128 bytes!\n\n\n");
+    EXPECT_EQ(r.output, Banner + "\n");
+    EXPECT_EQ(r.errors, "Header incomplete: only 0 of 128 bytes!\n");
     EXPECT_EQ(readBytes(file("SHORT.MZF")), bytes);
+}
+
+TEST_F(TapestatTest, SaysThatAnArgumentAfterTheFileIsNotUsed) {
+    std::vector<uint8_t> old = mzfFile(1, 0, 0x1200, 0x1200, 0);
+    writeBytes(file("TEST.MZF"), old);
+    TapestatRun r = run("TEST.MZF extra 'two words'");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output.rfind(Banner + "Filename: ", 0), 0u) << r.output;
+    EXPECT_EQ(r.errors, "Tapestat: the argument 'extra' is not used\n"
+                        "Tapestat: the argument 'two words' is not used\n");
+    EXPECT_EQ(readBytes(file("TEST.MZF")), old);
+}
+
+// Names as long as the file system takes: the cut's temporary file and its backup fit too.
+TEST_F(TapestatTest, CutsAFileWhoseNameIsAsLongAsTheFileSystemTakes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(246, 'T') + ".mzf", std::string(246, 'T') + ".bak"},
+        {std::string(252, 'T') + ".mz", std::string(251, 'T') + ".bak"},
+    };
+    for (const auto& [name, backup] : cases) {
+        std::vector<uint8_t> old = mzfFile(1, 10, 0x1200, 0x1200, 30);
+        writeBytes(file(name), old);
+        TapestatRun r = tapestat(name, "a");
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        EXPECT_EQ(r.errors, "");
+        EXPECT_EQ(readBytes(file(name)).size(), 128u + 10u) << name.size();
+        EXPECT_EQ(readBytes(file(backup)), old) << name.size();
+        EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{backup, name}));
+        fs::remove(file(name));
+        fs::remove(file(backup));
+    }
+}
+
+// A symbolic link stays a link: the file it names is cut, and its backup goes beside that file.
+TEST_F(TapestatTest, CutsTheFileALinkNamesAndKeepsTheLink) {
+    fs::create_directory(file("store"));
+    std::vector<uint8_t> old = mzfFile(1, 10, 0x1200, 0x1200, 30);
+    writeBytes(file("store/real.mzf"), old);
+    fs::create_symlink("store/real.mzf", file("TEST.MZF"));
+    TapestatRun r = tapestat("TEST.MZF", "a");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(fs::is_symlink(file("TEST.MZF")));
+    EXPECT_EQ(fs::read_symlink(file("TEST.MZF")), "store/real.mzf");
+    EXPECT_EQ(readBytes(file("store/real.mzf")).size(), 128u + 10u);
+    EXPECT_EQ(readBytes(file("store/real.bak")), old);
+    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"TEST.MZF", "store"}));
+    EXPECT_EQ(folderEntries(file("store")), (std::vector<std::string>{"real.bak", "real.mzf"}));
+
+    // The backup's name taken beside the file: nothing changes, and the message names it.
+    writeBytes(file("store/real.mzf"), old);
+    r = tapestat("TEST.MZF", "a");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors, "Backup store/real.bak already exists, file not cut!\n");
+    EXPECT_EQ(readBytes(file("store/real.mzf")), old);
+    EXPECT_TRUE(fs::is_symlink(file("TEST.MZF")));
+}
+
+// Bytes that a terminal takes as commands, in a tape's name and in a file's name: the clear
+// screen (ESC [2J), the window title (ESC ]0;...BEL) and the one-byte CSI 0x9B. They are shown
+// as \xNN on both streams, and nothing outside printable ASCII but the line ends is written.
+TEST_F(TapestatTest, ShowsNoByteThatATerminalTakesAsACommand) {
+    const std::string hostile = "\x1B[2J\x1B]0;title\x07\x9B";
+    std::vector<uint8_t> tape = mzfFile(1, 10, 0x1200, 0x1200, 30);
+    std::copy(hostile.begin(), hostile.end(), tape.begin() + 1);
+    tape[1 + hostile.size()] = 0xB9; // shown by the Sharp table as 0x8E, a C1 code
+    tape[2 + hostile.size()] = 0x0D;
+    writeBytes(file(hostile + ".mzf"), tape);
+    writeBytes(file(hostile + ".bak"), {7});
+    TapestatRun r = tapestat(hostile + ".mzf", "a");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("Filename: \"\\x1B[2J\\x1B]0;title\\x07x\\x8E\"  : OBJ"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.errors,
+              "Backup \\x1B[2J\\x1B]0;title\\x07\\x9B.bak already exists, file not cut!\n");
+    TapestatRun missing = run(quoted(hostile) + " " + quoted(hostile + "\x9B"));
+    EXPECT_EQ(missing.errors,
+              "Tapestat: the argument '\\x1B[2J\\x1B]0;title\\x07\\x9B\\x9B' is not used\n"
+              "File \\x1B[2J\\x1B]0;title\\x07\\x9B.MZF open error!\n");
+    for (const std::string& text : {r.output, r.errors, missing.output, missing.errors})
+        for (char c : text)
+            EXPECT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7E)) << int(c) << " in " << text;
+    EXPECT_EQ(readBytes(file(hostile + ".mzf")), tape);
 }
 
 // Reads what the terminal shows until text appears, the program closes it, or ten seconds pass.

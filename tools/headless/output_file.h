@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -11,10 +9,7 @@ namespace tavelin {
 // The runner's output files (the WAV, the screenshot, a tape to save) follow the rule of every
 // file the programs write: a regular file, or a link to one, is replaced whole; a missing one is
 // created in its existing folder; a folder, a FIFO, a device, a dangling or looping link is
-// refused before the run, so that nothing ever waits on a FIFO.
-
-// Why path cannot be written as an output file, or nothing when it can.
-std::optional<std::string> outputFileProblem(const std::filesystem::path& path);
+// refused before the run (outputFileProblem), so that nothing ever waits on a FIFO.
 
 // Writes an output file so that a failure leaves an existing file as it was: the bytes go to a
 // temporary file beside it, which is flushed and then renamed over it. False, with errno telling

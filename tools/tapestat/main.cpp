@@ -31,5 +31,5 @@ int main(int argc, char** argv) {
     // Beyond a file size limit a write fails with an error instead of ending the tool: the cut
     // then reports it and keeps the old file.
     std::signal(SIGXFSZ, SIG_IGN);
-    return tavelin::tapestat::runTapestat(argc, argv, stdout, readKey);
+    return tavelin::tapestat::runTapestat(argc, argv, stdout, stderr, readKey);
 }

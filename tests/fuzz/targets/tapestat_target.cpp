@@ -16,21 +16,27 @@ namespace {
 
 constexpr size_t HeaderSize = MzfHeader::Size;
 
-// The whole output of one run.
+// What one run wrote to its output and to its error output.
 struct TapestatRun {
     int code;
     std::string output;
+    std::string errors;
 };
 
 TapestatRun runTool(const std::string& path) {
     char* text = nullptr;
     size_t length = 0;
+    char* errorText = nullptr;
+    size_t errorLength = 0;
     std::FILE* out = open_memstream(&text, &length);
+    std::FILE* err = open_memstream(&errorText, &errorLength);
     const char* argv[] = {"Tapestat", path.c_str()};
-    int code = tapestat::runTapestat(2, argv, out, [] { return 'a'; });
+    int code = tapestat::runTapestat(2, argv, out, err, [] { return 'a'; });
     std::fclose(out);
-    TapestatRun run{code, std::string(text, length)};
+    std::fclose(err);
+    TapestatRun run{code, std::string(text, length), std::string(errorText, errorLength)};
     std::free(text);
+    std::free(errorText);
     return run;
 }
 
@@ -47,8 +53,10 @@ bool fuzzTapestat(Input input) {
     const std::string banner = "\nTapestat ver. 1.0    MZF tape file inspector\n\n";
     if (input.size() < HeaderSize) {
         checks.expect(run.code == tapestat::ExitFailure, "a short header fails");
-        checks.expect(run.output == banner + tapestat::incompleteHeaderReport(input) + "\n",
-                      "a short header is reported with the bytes it has");
+        checks.expect(run.output == banner + tapestat::dump(input) + "\n",
+                      "a short header is shown with the bytes it has");
+        checks.expect(run.errors == tapestat::incompleteHeaderMessage(input.size()),
+                      "a short header is reported as an error");
         checks.expect(folder.entries() == std::vector<std::string>{"TAPE.mzf"},
                       "a short file is left alone");
         return checks.ok();
@@ -68,6 +76,7 @@ bool fuzzTapestat(Input input) {
     checks.expect(run.code == tapestat::ExitNormal, "a whole header ends normally");
     checks.expect(run.output == expected + "\n",
                   "the report, and the question exactly when the file is too long");
+    checks.expect(run.errors.empty(), "a whole header and its cut report no error");
     Bytes after = readFile(path);
     if (tooLong) {
         Bytes cut(input.begin(), input.begin() + static_cast<long>(HeaderSize + fields.size()));
