@@ -1,5 +1,6 @@
 #include "machine/rom_images.h"
 
+#include "files/printable_text.h"
 #include "files/regular_file.h"
 #include "machine/machine_bus.h"
 
@@ -19,7 +20,8 @@ bool loadImage(MachineBus bus, std::string_view name, uint8_t* image, size_t siz
     std::filesystem::path path = bus.links.imagePath(name);
     std::FILE* file = openRegularFile(path, "rb");
     if (!file) {
-        std::fprintf(stderr, "Tavelin: cannot open the image file %s\n", path.c_str());
+        std::fprintf(stderr, "Tavelin: cannot open the image file %s\n",
+                     printableText(path.string()).c_str());
         bus.links.host.warningBox(ErrorCaption, RomLoadErrorText, BeepKind::Default, path.native());
         return false;
     }

@@ -1,6 +1,7 @@
 #include "storage/cassette.h"
 
 #include "files/file_replacement.h"
+#include "files/printable_text.h"
 #include "files/regular_file.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ void cmtEndRecording(TapeDeck& deck) {
     deck.recording.reset();
     deck.unsavedTapes.push_back(deck.tapeFileName);
     std::fprintf(stderr, "Tavelin: the tape file %s was not saved: its data never came\n",
-                 deck.tapeFileName.c_str());
+                 printableText(deck.tapeFileName).c_str());
 }
 
 } // namespace tavelin

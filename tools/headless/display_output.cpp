@@ -1,5 +1,7 @@
 #include "display_output.h"
 
+#include "files/printable_text.h"
+#include "files/written_file.h"
 #include "output_file.h"
 #include "video/text_dump.h"
 
@@ -19,7 +21,7 @@ namespace {
 
 // The reason of the last failure; a failed write that set no error number ran out of room.
 std::string errorText(const std::string& path) {
-    return "cannot write '" + path + "': " + std::strerror(errno ? errno : ENOSPC);
+    return "cannot write '" + printableText(path) + "': " + std::strerror(errno ? errno : ENOSPC);
 }
 
 void appendToBytes(void* context, void* data, int size) {
@@ -46,12 +48,12 @@ int parseDisplayOutputOption(int argc, char** argv, int i, DisplayOutputOptions&
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
         std::fprintf(stderr, "Tavelin-headless: --screenshot: there is no folder '%s'\n",
-                     folder.c_str());
+                     printableText(folder.string()).c_str());
         return -1;
     }
     if (std::optional<std::string> problem = outputFileProblem(path)) {
         std::fprintf(stderr, "Tavelin-headless: --screenshot: cannot write '%s': %s\n",
-                     path.c_str(), problem->c_str());
+                     printableText(path.string()).c_str(), problem->c_str());
         return -1;
     }
     options.screenshot = argv[i + 1];

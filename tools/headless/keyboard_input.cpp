@@ -1,5 +1,7 @@
 #include "keyboard_input.h"
 
+#include "files/printable_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -119,13 +121,14 @@ std::optional<std::string> typedCharacters(std::string_view text) {
             c = next == 'n' ? '\n' : '\\';
         }
         if (!typedKey(c)) {
-            // A character beyond ASCII is shown whole: every byte of its UTF-8 sequence.
+            // A character beyond ASCII is shown whole: every byte of its UTF-8 sequence, each
+            // outside printable ASCII as \xNN.
             size_t length = 1;
             while (i + length < text.size() &&
                    (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
                 ++length;
-            std::fprintf(stderr, "Tavelin-headless: --type: no key of the machine types '%.*s'\n",
-                         static_cast<int>(length), text.data() + i);
+            std::fprintf(stderr, "Tavelin-headless: --type: no key of the machine types '%s'\n",
+                         printableText(text.substr(i, length)).c_str());
             return std::nullopt;
         }
         characters += c;
@@ -184,9 +187,9 @@ bool parseKey(std::string_view text, KeyboardInput& input) {
     std::optional<HostKey> key = keyByName(rest);
     if (!key || !valid) {
         std::fprintf(stderr,
-                     "Tavelin-headless: --key '%.*s': give a key name, then @MS and +HOLD if "
+                     "Tavelin-headless: --key '%s': give a key name, then @MS and +HOLD if "
                      "you like (F1@2000+100)\n",
-                     static_cast<int>(text.size()), text.data());
+                     printableText(text).c_str());
         return false;
     }
     if (atMs)

@@ -2,7 +2,9 @@
 #include "app/program.h"
 #include "app/program_info.h"
 #include "display_output.h"
+#include "files/printable_text.h"
 #include "files/regular_file.h"
+#include "files/written_file.h"
 #include "host/headless/headless_host.h"
 #include "host/termination_signals.h"
 #include "keyboard_input.h"
@@ -58,7 +60,7 @@ std::optional<bool> parseTapeOption(int argc, char** argv, int& i, TapeOptions& 
                                                              : nullptr;
     if (!files) return std::nullopt;
     if (i + 1 >= argc) {
-        std::fprintf(stderr, "Tavelin-headless: %s needs a file\n", argv[i]);
+        std::fprintf(stderr, "Tavelin-headless: %s needs a file\n", printableText(argv[i]).c_str());
         return false;
     }
     files->push_back(argv[++i]);
@@ -92,7 +94,7 @@ bool checkTapeFiles(const TapeOptions& tape) {
     for (const std::string& name : tape.tapes) {
         if (std::optional<std::string> problem = tapeFileProblem(name)) {
             std::fprintf(stderr, "Tavelin-headless: cannot read the tape file '%s': %s\n",
-                         name.c_str(), problem->c_str());
+                         printableText(name).c_str(), problem->c_str());
             return false;
         }
     }
@@ -103,7 +105,7 @@ bool checkTapeFiles(const TapeOptions& tape) {
             name += std::string(".") + TapeDefaultExtension;
         if (std::optional<std::string> problem = outputFileProblem(name)) {
             std::fprintf(stderr, "Tavelin-headless: cannot save the tape file '%s': %s\n",
-                         name.c_str(), problem->c_str());
+                         printableText(name).c_str(), problem->c_str());
             return false;
         }
     }
@@ -177,8 +179,8 @@ bool writeWav(const std::string& path, const AudioRecorder& recorder) {
     errno = 0;
     if (writeOutputFile(path, wavFile(recorder.samples(), OutputRateHz))) return true;
     // A failed write that set no error number ran out of room.
-    std::fprintf(stderr, "Tavelin-headless: cannot write the WAV file '%s': %s\n", path.c_str(),
-                 std::strerror(errno ? errno : ENOSPC));
+    std::fprintf(stderr, "Tavelin-headless: cannot write the WAV file '%s': %s\n",
+                 printableText(path).c_str(), std::strerror(errno ? errno : ENOSPC));
     return false;
 }
 
@@ -217,7 +219,7 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
             }
             if (std::optional<std::string> problem = outputFileProblem(argv[i + 1])) {
                 std::fprintf(stderr, "Tavelin-headless: --wav: cannot write '%s': %s\n",
-                             argv[i + 1], problem->c_str());
+                             printableText(argv[i + 1]).c_str(), problem->c_str());
                 return std::nullopt;
             }
             options.wavPath = argv[++i];
@@ -236,7 +238,8 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown) {
             if (used < 0) return std::nullopt;
             i += used - 1;
         } else {
-            std::fprintf(stderr, "Tavelin-headless: unknown option '%s'\n", argv[i]);
+            std::fprintf(stderr, "Tavelin-headless: unknown option '%s'\n",
+                         printableText(argv[i]).c_str());
             printUsage(stderr);
             return std::nullopt;
         }

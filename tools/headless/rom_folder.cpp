@@ -1,5 +1,6 @@
 #include "rom_folder.h"
 
+#include "files/printable_text.h"
 #include "machine/machine_links.h"
 
 #include <cstdio>
@@ -21,7 +22,8 @@ int parseRomFolderOption(int argc, char** argv, int i, RomFolderOptions& options
     std::error_code error;
     std::filesystem::path folder = std::filesystem::absolute(argv[i + 1], error);
     if (error || !std::filesystem::is_directory(folder, error)) {
-        std::fprintf(stderr, "Tavelin-headless: --rom-dir: there is no folder '%s'\n", argv[i + 1]);
+        std::fprintf(stderr, "Tavelin-headless: --rom-dir: there is no folder '%s'\n",
+                     printableText(argv[i + 1]).c_str());
         return -1;
     }
     options.folder = folder.lexically_normal();

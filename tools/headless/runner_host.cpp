@@ -1,5 +1,6 @@
 #include "runner_host.h"
 
+#include "files/printable_text.h"
 #include "until_text.h"
 
 #include <cstdio>
@@ -25,8 +26,7 @@ void RunnerHost::warningBox(std::string_view caption, std::string_view text, Bee
     std::fprintf(stderr, "Tavelin-headless: warning box \"%.*s\": \"%.*s\"",
                  static_cast<int>(caption.size()), caption.data(), static_cast<int>(text.size()),
                  text.data());
-    if (!file.empty())
-        std::fprintf(stderr, ", file %.*s", static_cast<int>(file.size()), file.data());
+    if (!file.empty()) std::fprintf(stderr, ", file %s", printableText(file).c_str());
     std::fputc('\n', stderr);
 }
 

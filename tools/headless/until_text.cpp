@@ -1,5 +1,6 @@
 #include "until_text.h"
 
+#include "files/printable_text.h"
 #include "video/text_dump.h"
 #include "video/text_screen.h"
 
@@ -49,10 +50,9 @@ bool textScreenShows(const uint8_t* textVram, std::string_view text) {
 
 void reportTextNotShown(std::string_view text, uint32_t runMs, const uint8_t* textVram) {
     std::fprintf(stderr,
-                 "Tavelin-headless: \"%.*s\" did not show on the text screen within %u ms; the "
+                 "Tavelin-headless: \"%s\" did not show on the text screen within %u ms; the "
                  "text screen:\n%s",
-                 static_cast<int>(text.size()), text.data(), runMs,
-                 textScreenDump(textVram).c_str());
+                 printableText(text).c_str(), runMs, textScreenDump(textVram).c_str());
 }
 
 } // namespace tavelin
