@@ -21,6 +21,8 @@
 #include <QUrl>
 #include <QWindow>
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -47,6 +49,13 @@ QtHost::QtHost()
 }
 
 QtHost::~QtHost() = default;
+
+void QtHost::watchTerminationSignals() {
+    int descriptor = terminationSignalDescriptor();
+    if (descriptor >= 0 && !terminationWatch_)
+        terminationWatch_ =
+            std::make_unique<TerminationWatch>(descriptor, [this] { windowClosed(); });
+}
 
 bool QtHost::openMainWindow(std::string_view title) {
     MainWindowHandlers handlers{[this] { windowClosed(); },
@@ -222,7 +231,9 @@ void QtHost::sleepMs(uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// While the program ends after a signal, every dialog is cancelled before it shows.
 std::optional<std::string> QtHost::fileDialog(const FileDialogRequest& request) {
+    if (caughtTerminationSignal()) return std::nullopt;
     QStringList filters;
     for (const FileFilter& filter : request.filters)
         filters << QString("%1 (%2)").arg(toQString(filter.description), toQString(filter.pattern));
@@ -241,9 +252,19 @@ std::optional<std::string> QtHost::fileDialog(const FileDialogRequest& request) 
     return dialog.selectedFiles().front().toStdString();
 }
 
-// Qt has a single beep, so both kinds of beep sound the same.
+// Qt has a single beep, so both kinds of beep sound the same. While the program ends after a
+// signal the box would hold it up, so its text goes to standard error instead.
 void QtHost::warningBox(std::string_view caption, std::string_view text, BeepKind,
-                        std::string_view) {
+                        std::string_view file) {
+    if (caughtTerminationSignal()) {
+        std::string where = file.empty() ? "" : ", file " + std::string(file);
+        std::fprintf(
+            stderr,
+            "Tavelin: warning box \"%.*s\": \"%.*s\"%s (not shown: the program is ending)\n",
+            static_cast<int>(caption.size()), caption.data(), static_cast<int>(text.size()),
+            text.data(), where.c_str());
+        return;
+    }
     QApplication::beep();
     QMessageBox::warning(nullptr, toQString(caption), toQString(text));
 }
@@ -257,16 +278,19 @@ void QtHost::setMenuChecked(MenuCommand command, bool checked) {
 }
 
 void QtHost::aboutDialog() {
+    if (caughtTerminationSignal()) return;
     AboutDialog dialog(window_.get(), [this] { beep(); });
     dialog.exec();
 }
 
 void QtHost::statusDialog(const StatusSnapshot& status) {
+    if (caughtTerminationSignal()) return;
     StatusDialog dialog(window_.get(), status, [this] { beep(); });
     dialog.exec();
 }
 
 std::optional<SetupChoice> QtHost::setupDialog(const SetupChoice& shown) {
+    if (caughtTerminationSignal()) return std::nullopt;
     SetupDialog dialog(window_.get(), shown);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.choice();
