@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     tavelin::SdlGameControllers controllers;
     host.setKeySource(&controllers);
     tavelin::catchTerminationSignals();
+    host.watchTerminationSignals();
     int code = tavelin::programEntry(host, commandLine, &audio);
     // Ended by a signal, after the disk images were written back: the shell's usual code.
     if (int signal = tavelin::caughtTerminationSignal()) return 128 + signal;

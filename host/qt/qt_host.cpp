@@ -1,5 +1,6 @@
 #include "host/qt/qt_host.h"
 
+#include "files/printable_text.h"
 #include "host/present_image.h"
 #include "host/qt/about_dialog.h"
 #include "host/qt/key_map.h"
@@ -21,6 +22,8 @@
 #include <QUrl>
 #include <QWindow>
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -47,6 +50,13 @@ QtHost::QtHost()
 }
 
 QtHost::~QtHost() = default;
+
+void QtHost::watchTerminationSignals() {
+    int descriptor = terminationSignalDescriptor();
+    if (descriptor >= 0 && !terminationWatch_)
+        terminationWatch_ =
+            std::make_unique<TerminationWatch>(descriptor, [this] { windowClosed(); });
+}
 
 bool QtHost::openMainWindow(std::string_view title) {
     MainWindowHandlers handlers{[this] { windowClosed(); },
@@ -222,7 +232,9 @@ void QtHost::sleepMs(uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// While the program ends after a signal, every dialog is cancelled before it shows.
 std::optional<std::string> QtHost::fileDialog(const FileDialogRequest& request) {
+    if (caughtTerminationSignal()) return std::nullopt;
     QStringList filters;
     for (const FileFilter& filter : request.filters)
         filters << QString("%1 (%2)").arg(toQString(filter.description), toQString(filter.pattern));
@@ -242,9 +254,19 @@ std::optional<std::string> QtHost::fileDialog(const FileDialogRequest& request) 
 }
 
 // Qt has a single beep, so both kinds of beep sound the same. The file the box concerns is
-// named under its text.
+// named under its text. While the program ends after a signal the box would hold it up, so its
+// text goes to standard error instead.
 void QtHost::warningBox(std::string_view caption, std::string_view text, BeepKind,
                         std::string_view file) {
+    if (caughtTerminationSignal()) {
+        std::string where = file.empty() ? "" : ", file " + printableText(file);
+        std::fprintf(
+            stderr,
+            "Tavelin: warning box \"%.*s\": \"%.*s\"%s (not shown: the program is ending)\n",
+            static_cast<int>(caption.size()), caption.data(), static_cast<int>(text.size()),
+            text.data(), where.c_str());
+        return;
+    }
     QApplication::beep();
     QMessageBox box(QMessageBox::Warning, toQString(caption), toQString(text), QMessageBox::Ok);
     if (!file.empty()) box.setInformativeText(toQString(file));
@@ -260,16 +282,19 @@ void QtHost::setMenuChecked(MenuCommand command, bool checked) {
 }
 
 void QtHost::aboutDialog() {
+    if (caughtTerminationSignal()) return;
     AboutDialog dialog(window_.get(), [this] { beep(); });
     dialog.exec();
 }
 
 void QtHost::statusDialog(const StatusSnapshot& status) {
+    if (caughtTerminationSignal()) return;
     StatusDialog dialog(window_.get(), status, [this] { beep(); });
     dialog.exec();
 }
 
 std::optional<SetupChoice> QtHost::setupDialog(const SetupChoice& shown) {
+    if (caughtTerminationSignal()) return std::nullopt;
     SetupDialog dialog(window_.get(), shown);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.choice();

@@ -4,6 +4,7 @@
 #include "host/host_key_state.h"
 #include "host/host_services.h"
 #include "host/qt/debugger_window.h"
+#include "host/qt/termination_watch.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -56,6 +57,10 @@ public:
     void closeDebuggerWindow() override;
     void showRegisters(const RegisterSnapshot& registers) override;
 
+    // Once the termination signals are caught: a signal closes whatever dialog, box or menu is
+    // open and then the main window. A dialog or box asked for after a signal is not shown.
+    void watchTerminationSignals();
+
     // Keys from elsewhere, polled at every pump (a game controller's, say); none by default.
     void setKeySource(HostKeySource* source) { keySource_ = source; }
 
@@ -100,6 +105,7 @@ private:
     Pending pending_;
     QTimer repaintTimer_;
     QElapsedTimer clock_;
+    std::unique_ptr<TerminationWatch> terminationWatch_;
 };
 
 } // namespace tavelin
