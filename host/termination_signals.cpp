@@ -12,25 +12,30 @@ namespace tavelin {
 
 namespace {
 
-volatile std::sig_atomic_t caughtSignal = 0;
-// The handler's way to wake an event loop: writing to an eventfd is async-signal-safe, and the
-// loop waits on the descriptor as on any other. Set once, before the handler is installed.
-int wakeDescriptor = -1;
+// What the handler shares with the program, the one state a signal handler cannot do without:
+// the first signal caught, and the handler's way to wake an event loop. Writing to an eventfd
+// is async-signal-safe, and the loop waits on the descriptor as on any other; it is set once,
+// before the handler is installed.
+struct CaughtSignals {
+    volatile std::sig_atomic_t first = 0;
+    int wakeDescriptor = -1;
+};
+CaughtSignals caught;
 
 void noteSignal(int signal) {
     int savedErrno = errno;
-    if (caughtSignal == 0) caughtSignal = signal;
+    if (caught.first == 0) caught.first = signal;
     std::uint64_t one = 1;
     // Non-blocking: a counter that cannot take more is readable already, so a failed write
     // loses nothing.
-    [[maybe_unused]] ssize_t written = ::write(wakeDescriptor, &one, sizeof one);
+    [[maybe_unused]] ssize_t written = ::write(caught.wakeDescriptor, &one, sizeof one);
     errno = savedErrno;
 }
 
 } // namespace
 
 void catchTerminationSignals() {
-    if (wakeDescriptor < 0) wakeDescriptor = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (caught.wakeDescriptor < 0) caught.wakeDescriptor = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     const auto terminationSignals = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction action {};
     action.sa_handler = noteSignal;
@@ -43,11 +48,11 @@ void catchTerminationSignals() {
 }
 
 int caughtTerminationSignal() {
-    return caughtSignal;
+    return caught.first;
 }
 
 int terminationSignalDescriptor() {
-    return wakeDescriptor;
+    return caught.wakeDescriptor;
 }
 
 } // namespace tavelin
