@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "tool_process.h"
 
 namespace {
@@ -139,6 +141,30 @@ TEST_F(DiskImageRun, AFormattedAndWrittenSectorIsReadBackAndWrittenToTheImageAtE
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_EQ(readBytes(floppy()), formatted());
+}
+
+TEST_F(DiskImageRun, TheTemporaryFilesOfACrashedRunAreRemovedAtStartUp) {
+    // What a run killed during its write-back leaves beside each image, named for a process
+    // that no longer runs (beyond the largest process id), goes at the next start; a temporary
+    // file of a process that still runs, and files that only look alike, stay.
+    const std::string gone = "2147483646";
+    const std::string running = std::to_string(getpid());
+    for (const char* image : {"FDisk.bin", "RDisk.bin", "QDisk.bin"})
+        writeBytes(rom() / (std::string(image) + "." + gone + "-0.tmp"), Bytes(100, 1));
+    writeBytes(rom() / ("FDisk.bin." + running + "-0.tmp"), Bytes(100, 2));
+    writeBytes(rom() / ("FDisk.bin." + gone + "-0.tmp.keep"), Bytes(100, 3));
+    writeBytes(rom() / ("CGROM.fon." + gone + "-0.tmp"), Bytes(100, 4));
+    ASSERT_EQ(runProgram("floppy_read"), 0);
+    std::vector<std::string> kept = {"9Z_504M.rom",
+                                     "CGROM.fon",
+                                     "CGROM.fon." + gone + "-0.tmp",
+                                     "FDisk.bin",
+                                     "FDisk.bin." + gone + "-0.tmp.keep",
+                                     "FDisk.bin." + running + "-0.tmp",
+                                     "MZ700a.rom",
+                                     "PRNfile.bin"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(romFiles(), kept);
 }
 
 TEST_F(DiskImageRun, AWriteBackThatFailsHalfWayLeavesTheOldImage) {
