@@ -1,4 +1,5 @@
 #include "files/file_replacement.h"
+#include "folder_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,33 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileReplacementTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = fs::temp_directory_path() / "tavelin-replace-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void writeFile(const fs::path& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    std::string readFile(const fs::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-    std::vector<fs::path> entries() {
-        std::vector<fs::path> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path());
-        return names;
-    }
-    static std::span<const uint8_t> bytes(const std::string& text) {
-        return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-    }
-
-    fs::path dir;
-};
+using FileReplacementTest = FolderTest;
 
 TEST_F(FileReplacementTest, ReplacesAFileOnlyAtTheCommitAndKeepsItsPermissions) {
     fs::path path = dir / "tape.mzf";
@@ -56,7 +31,7 @@ TEST_F(FileReplacementTest, ReplacesAFileOnlyAtTheCommitAndKeepsItsPermissions) 
     ASSERT_TRUE(file.commit());
     EXPECT_EQ(readFile(path), "new");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
-    EXPECT_EQ(entries(), std::vector<fs::path>{path});
+    EXPECT_EQ(entries(), std::vector<std::string>{"tape.mzf"});
 }
 
 TEST_F(FileReplacementTest, CreatesANewFileAndFollowsASymbolicLink) {
@@ -84,7 +59,7 @@ TEST_F(FileReplacementTest, AFailureLeavesTheOldFileAndNoTemporaryFile) {
         ASSERT_TRUE(file.create() && file.write(bytes("new")) && file.close());
     }
     EXPECT_EQ(readFile(path), "old");
-    EXPECT_EQ(entries(), std::vector<fs::path>{path});
+    EXPECT_EQ(entries(), std::vector<std::string>{"tape.mzf"});
 
     // A folder or a FIFO (also behind a link) in the target's place cannot be replaced: no
     // temporary file is even created.

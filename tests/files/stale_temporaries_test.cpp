@@ -2,6 +2,7 @@
 // nothing else in the folder is touched.
 #include "files/file_replacement.h"
 #include "files/stale_temporaries.h"
+#include "folder_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class StaleTemporariesTest : public ::testing::Test {
+class StaleTemporariesTest : public FolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = fs::temp_directory_path() / "tavelin-stale-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // The names in the folder, sorted.
-    std::vector<std::string> entries() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     // A process that begins replacing each target and ends before the commit, as a crash does:
     // its temporary files stay. Its process id, of a process that has ended.
     pid_t crashWhileReplacing(const std::vector<std::string>& targets) {
@@ -53,8 +38,6 @@ protected:
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         return child;
     }
-
-    fs::path dir;
 };
 
 // Two names of 250 bytes that share their first 240.
