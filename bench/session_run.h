@@ -34,6 +34,7 @@ struct SessionRun {
     uint32_t timerTicks = 0;
     uint32_t presentations = 0;
     std::string textScreen; // the MZ-700 text screen at the end
+    uint16_t pc = 0;        // the program counter at the end
 };
 
 inline double processCpuSeconds() {
@@ -101,6 +102,7 @@ public:
         result.timerTicks = host.timerTicks();
         result.presentations = host.presentations();
         result.textScreen = testing::textScreen(m);
+        result.pc = m.cpu.PC;
         benchmark::DoNotOptimize(m.video.frames.A[0]);
         return result;
     }
