@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -83,9 +84,11 @@ public:
     bool ready() const { return ready_; }
     const std::filesystem::path& path() const { return path_; }
 
-    // A run of runMs emulated milliseconds with the desktop program's command line.
+    // A run of runMs emulated milliseconds with the desktop program's command line; inspect, if
+    // given, sees the machine at the end.
     SessionRun run(uint32_t runMs, HeadlessHost::ClockKind clock = HeadlessHost::ClockKind::Virtual,
-                   const std::string& commandLine = "") const {
+                   const std::string& commandLine = "",
+                   const std::function<void(const Machine&)>& inspect = {}) const {
         CountedHost host(clock);
         host.pressKey(runMs, HostKey::F10);
         Session session(host, parseCommandLine(commandLine), path_);
@@ -103,6 +106,7 @@ public:
         result.presentations = host.presentations();
         result.textScreen = testing::textScreen(m);
         result.pc = m.cpu.PC;
+        if (inspect) inspect(m);
         benchmark::DoNotOptimize(m.video.frames.A[0]);
         return result;
     }
