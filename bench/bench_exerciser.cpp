@@ -3,7 +3,7 @@
 // and reports emulated seconds per host second, the multiple of real time. The figure here
 // divides by the run's host CPU time, which a busy host disturbs less than the program's own
 // figure over its elapsed time (printed alongside). Each round runs a fresh folder; the
-// exerciser's first tests must have printed "OK" to the printer file.
+// exerciser's first tests must have printed "OK" to the printer file, and none an error.
 //
 //   bench_exerciser [--rounds N] [--run-ms N] [--against PATH]
 //
@@ -113,7 +113,7 @@ std::optional<Speed> timesRealTime(const std::string& headless, long runMs) {
                      report.c_str());
         return std::nullopt;
     }
-    if (countOk(printed) < ExpectedResults) {
+    if (countOk(printed) < ExpectedResults || printed.find("ERROR") != std::string::npos) {
         std::fprintf(stderr, "bench_exerciser: the exerciser printed too little: %s\n",
                      printed.c_str());
         return std::nullopt;

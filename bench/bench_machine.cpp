@@ -1,92 +1,79 @@
-// The whole machine at the free monitor's idle prompt: the free ROM set booted in the MZ-700
-// set-up. Unthrottled on the headless host's virtual clock, emulated seconds run as fast as the
-// host allows: emulated seconds per host second (times real time). Paced to the host's clock,
-// as the desktop runs it: the host CPU time over 20 s as a share of one core.
+// The whole machine on the free ROM set, as the desktop program runs it (its session, with the
+// repaint timer), headless and unthrottled on the virtual clock: emulated seconds (T-states at
+// the machine's clock) per host second, the multiple of real time. Two runs take turns, so that
+// both see the same host load: the monitor's idle prompt in the MZ-700 set-up, and the upper
+// ROM's start-up menu in the MZ-800 set-up, which runs from E800h, beside the system devices.
+// Each run must end with its screen on the text it waits at, and the repaint timer must have
+// ticked through it.
 #include "bench/checked_main.h"
-#include "cpu/cpu_loop.h"
-#include "machine/machine_bus.h"
-#include "tests/support/free_rom_set.h"
-#include "tests/support/test_machine.h"
+#include "bench/session_run.h"
+#include "machine/scheduler.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
-#include <ctime>
-#include <stdexcept>
+#include <optional>
+#include <string>
 
 using namespace tavelin;
+using bench::RunFolder;
+using bench::SessionRun;
 
 namespace {
 
-constexpr uint32_t BootMs = 500;
+constexpr uint32_t RunMs = 20'000;
 
-void runUntil(testing::TestMachine& t, uint32_t ms) {
-    while (t.host.clockMs() < ms) machineRunSlice(t.bus());
-}
+struct Waiting {
+    const char* commandLine;
+    const char* screenText; // shown on the screen while it waits
+};
+constexpr Waiting IdlePrompt{"-7", "** TAVELIN MONITOR **"};
+constexpr Waiting StartUpMenu{"", "** TAVELIN MZ-800 START-UP **"};
 
-// Boots the free ROM set's MZ-700 monitor to its prompt; false when the set is missing.
-bool bootToPrompt(testing::TestMachine& t, benchmark::State& state) {
-    try {
-        testing::installFreeRomSet(t.romFolder());
-    } catch (const std::runtime_error& missing) {
-        state.SkipWithError(missing.what());
-        return false;
+// A run's host seconds, or nothing (after telling the benchmark) when it did not wait where it
+// should or did not repaint.
+std::optional<double> hostSeconds(const RunFolder& folder, const Waiting& waiting,
+                                  double& emulatedSeconds, benchmark::State& state) {
+    SessionRun run = folder.run(RunMs, HeadlessHost::ClockKind::Virtual, waiting.commandLine);
+    if (run.textScreen.find(waiting.screenText) == std::string::npos) {
+        std::string message =
+            std::string("the screen does not show ") + waiting.screenText + ":\n" + run.textScreen;
+        state.SkipWithError(message.c_str());
+        return std::nullopt;
     }
-    t.machine->settings.mz700Mode = true;
-    cpuReset(t.machine->cpu);
-    requestReset(t.machine->signals);
-    runUntil(t, BootMs);
-    return true;
+    if (!bench::ticksThrough(run, RunMs)) {
+        state.SkipWithError("the repaint timer did not tick through the run");
+        return std::nullopt;
+    }
+    emulatedSeconds += static_cast<double>(run.tStates) / ClockHz;
+    return run.hostSeconds;
 }
 
-double processCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-void idlePrompt(benchmark::State& state) {
-    const uint32_t emulatedMs = static_cast<uint32_t>(state.range(0)) * 1000;
-    uint64_t runMs = 0;
+void startUpMenuAgainstIdlePrompt(benchmark::State& state) {
+    RunFolder folder{RunFolder::FreeRomSet{}};
+    if (!folder.ready()) {
+        state.SkipWithError("the free ROM set has not been built");
+        return;
+    }
+    double promptSeconds = 0, menuSeconds = 0, promptEmulated = 0, menuEmulated = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        testing::TestMachine t;
-        if (!bootToPrompt(t, state)) return;
-        state.ResumeTiming();
-        runUntil(t, BootMs + emulatedMs);
-        runMs += emulatedMs;
+        std::optional<double> prompt = hostSeconds(folder, IdlePrompt, promptEmulated, state);
+        if (!prompt) return;
+        std::optional<double> menu = hostSeconds(folder, StartUpMenu, menuEmulated, state);
+        if (!menu) return;
+        promptSeconds += *prompt;
+        menuSeconds += *menu;
     }
-    state.counters["xRealTime"] =
-        benchmark::Counter(static_cast<double>(runMs) / 1000.0, benchmark::Counter::kIsRate);
+    double promptSpeed = promptEmulated / promptSeconds, menuSpeed = menuEmulated / menuSeconds;
+    state.counters["prompt_x_realtime"] = promptSpeed;
+    state.counters["menu_x_realtime"] = menuSpeed;
+    state.counters["menu/prompt"] = menuSpeed / promptSpeed;
 }
 
-BENCHMARK(idlePrompt)
-    ->Name("Machine/FreeMonitorIdlePrompt")
-    ->Arg(20)
-    ->Unit(benchmark::kMillisecond);
-
-void idlePromptInRealTime(benchmark::State& state) {
-    const uint32_t realMs = static_cast<uint32_t>(state.range(0)) * 1000;
-    double cpuSeconds = 0, hostSeconds = 0;
-    for (auto _ : state) {
-        testing::TestMachine t(HeadlessHost::ClockKind::Real);
-        if (!bootToPrompt(t, state)) return;
-        auto start = std::chrono::steady_clock::now();
-        double cpuStart = processCpuSeconds();
-        runUntil(t, BootMs + realMs);
-        cpuSeconds += processCpuSeconds() - cpuStart;
-        hostSeconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["cpuPercentOfOneCore"] = 100.0 * cpuSeconds / hostSeconds;
-}
-
-BENCHMARK(idlePromptInRealTime)
-    ->Name("Machine/FreeMonitorIdlePromptInRealTime")
-    ->Arg(20)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(startUpMenuAgainstIdlePrompt)
+    ->Name("Machine/StartUpMenuAgainstIdlePrompt")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 } // namespace
 

@@ -1,12 +1,14 @@
 // The mixer alone: 512-sample blocks with every kind of channel sounding, in blocks per host
-// second and as a multiple of real time (11025 / 512 blocks a second).
+// second and as a multiple of real time (11025 / 512 blocks a second). The blocks must sound.
 #include "bench/checked_main.h"
 #include "sound/channels.h"
 #include "sound/mixer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 using namespace tavelin;
@@ -27,10 +29,18 @@ void mixerBenchmark(benchmark::State& state) {
     soundSetSamples(sound, 4, line.data(), 1000, 11025);
     std::array<uint8_t, MixBlockSize> out{};
     int64_t blocks = 0;
+    bool sounded = false;
     for (auto _ : state) {
         mixBlock(sound, mixer, out);
         benchmark::DoNotOptimize(out.data());
+        sounded = sounded ||
+                  std::adjacent_find(out.begin(), out.end(), std::not_equal_to<>()) != out.end();
         ++blocks;
+    }
+    // Five sounding channels never mix into a block of one level.
+    if (!sounded) {
+        state.SkipWithError("the mixer mixed no sound");
+        return;
     }
     state.counters["Blocks/s"] =
         benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);

@@ -8,6 +8,10 @@
 //
 // --rounds  rounds to run (default 3); --tests  stop after the first N exerciser tests
 // (default: the whole exerciser); --only  run one of the two processors.
+//
+// Every run must print its results, every one "OK" but the DAA test's (which this processor
+// fails by its own subtraction rule), and the whole exerciser must end; otherwise the program
+// fails.
 #include "tests/support/cpm_program.h"
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +85,37 @@ struct Side {
     }
 };
 
+// The exerciser's tests, and the one that may fail.
+constexpr int ExerciserTests = 67;
+constexpr std::string_view DaaTest = "<daa,cpl,scf,ccf>";
+
+// Why a run's printed results are not those of a working processor, or nothing.
+std::optional<std::string> resultFault(const CpmRun& run, int tests) {
+    int expected = tests ? tests : ExerciserTests;
+    int results = 0;
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        line.erase(0, line.find_first_not_of('\r'));
+        size_t dots = line.find("..");
+        if (dots == std::string::npos) continue;
+        bool ok = line.size() >= 2 && line.compare(line.size() - 2, 2, "OK") == 0;
+        if (!ok && line.find("ERROR") == std::string::npos) continue;
+        ++results;
+        if (!ok && line.substr(0, dots) != DaaTest) return "a test failed: " + line;
+    }
+    if (results != expected)
+        return std::to_string(results) + " results, not " + std::to_string(expected);
+    if (!tests && !run.finished) return std::string("the exerciser did not end");
+    return std::nullopt;
+}
+
+bool resultsHold(const char* name, const CpmRun& run, int tests) {
+    std::optional<std::string> fault = resultFault(run, tests);
+    if (fault) std::fprintf(stderr, "\nbench_z80: %s: %s\n", name, fault->c_str());
+    return !fault;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     size_t middle = values.size() / 2;
@@ -119,6 +155,10 @@ int main(int argc, char** argv) {
             if (tavelin.going) tavelin.burst();
             if (z80ex.going) z80ex.burst();
         }
+        if (options->tavelin && !resultsHold("Tavelin", tavelin.session->result(), options->tests))
+            return 1;
+        if (options->z80ex && !resultsHold("z80ex", z80ex.session->result(), options->tests))
+            return 1;
         if (options->tavelin) {
             ourTStates = tavelin.session->result().tStates;
             ours.push_back(tavelin.seconds);

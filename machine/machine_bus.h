@@ -26,10 +26,14 @@ struct MachineBus {
 
     // Every byte goes through the page of its own address. Before an access goes to a device
     // the bus calls hook.beforeDevice(): the processor passes its own, which brings the slice's
-    // T-state count in the register file up to date.
+    // T-state count in the register file up to date. A Mapped page's addresses that no device
+    // answers (E009-EFFF beside the system devices, say) read the window without that.
     template <class Hook> uint8_t read(uint16_t address, Hook&& hook) {
         uint32_t base = m.pages.readBase(address >> 12);
         if (base == PageTable::NoAccess) [[unlikely]] {
+            PageTable::MappedRead mapped = m.pages.mappedRead(address >> 12);
+            if ((address & 0xFFFu) >= mapped.plainFrom)
+                return m.memory.bytes()[mapped.base + address];
             hook.beforeDevice();
             return mappedRead(*this, address);
         }

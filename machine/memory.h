@@ -56,6 +56,8 @@ struct Page {
 // read base and a write base that, added to an address in the page, give the offset of its
 // byte in the memory images (the window less the page's start address, modulo 2^32), or
 // NoAccess where the access does not touch the window (Mapped pages; writes to ReadOnly pages).
+// A Mapped page may have devices on only its first offsets (the system devices at E000-E008):
+// a read of the others goes to the window through its mapped read base, as a plain page's does.
 // A default table is the power-on one: every page Ram on its own stretch of MainRam.
 class PageTable {
 public:
@@ -67,15 +69,26 @@ public:
 
     constexpr const Page& operator[](int page) const { return entries_[page]; }
 
-    constexpr void set(int page, Page entry) {
+    // A Mapped entry's reads of offsets below readDevices go to its devices; by default all do.
+    constexpr void set(int page, Page entry, uint32_t readDevices = PageSize) {
         entries_[page] = entry;
         uint32_t base = entry.window - static_cast<uint32_t>(page) * PageSize;
         readBases_[page] = entry.kind == PageKind::Mapped ? NoAccess : base;
         writeBases_[page] = entry.kind == PageKind::Ram ? base : NoAccess;
+        mappedReads_[page] = {base, entry.kind == PageKind::Mapped ? readDevices : 0};
     }
 
     uint32_t readBase(int page) const { return readBases_[page]; }
     uint32_t writeBase(int page) const { return writeBases_[page]; }
+
+    // For a read of a Mapped page: the base of its window, and the offsets from which on a read
+    // goes to the window rather than to a device.
+    struct MappedRead {
+        uint32_t base;
+        uint32_t plainFrom;
+        friend bool operator==(MappedRead, MappedRead) = default;
+    };
+    MappedRead mappedRead(int page) const { return mappedReads_[page]; }
 
     friend bool operator==(const PageTable&, const PageTable&) = default;
 
@@ -83,6 +96,7 @@ private:
     std::array<Page, PageCount> entries_{};
     std::array<uint32_t, PageCount> readBases_{};
     std::array<uint32_t, PageCount> writeBases_{};
+    std::array<MappedRead, PageCount> mappedReads_{};
 };
 
 // Before the first reset every page is Ram on its own stretch of MainRam.

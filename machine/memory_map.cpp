@@ -14,8 +14,17 @@ namespace {
 constexpr uint16_t SysDeviceFirst = 0xE000;
 constexpr uint16_t SysDeviceLast = 0xE008;
 
+// The offsets of a Mapped page whose reads go to a device: the GDG's video memory takes its
+// pages whole, the system devices E000-E008 of page E; the MZ-700 text screen and character
+// patterns read their windows.
+uint32_t mappedReadDevices(int page) {
+    if (page >= (VramFirst >> 12) && page <= (VramLast >> 12)) return PageSize;
+    if (page == (SysDeviceFirst >> 12)) return SysDeviceLast - SysDeviceFirst + 1;
+    return 0;
+}
+
 void setPage(Machine& m, int page, uint32_t window, PageKind kind) {
-    m.pages.set(page, {window, kind});
+    m.pages.set(page, {window, kind}, mappedReadDevices(page));
 }
 
 void ramPage(Machine& m, int page) {
