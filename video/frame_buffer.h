@@ -5,10 +5,11 @@
 namespace tavelin {
 
 // The GDG's video memory, kept as host pixels: one byte per pixel holding that pixel's plane
-// bits, a colour code 0-15 that is also the host palette index. Frame A is the picture; frame B
-// holds the planes that the picture does not show (III and IV in the 4-colour modes, plane III in
-// the 640-pixel 2-colour modes). VRAM byte k (address 0x8000 + k) stands for the 8 pixel bytes
-// 8k to 8k + 7 of a frame, bit i of the processor's byte for pixel i, bit 0 leftmost.
+// bits, a colour code 0-15 that is also the host palette index. Frame A holds planes I and II in
+// the 320-pixel 4-colour modes (plane I in the 640-pixel 2-colour modes) and every plane in the
+// others; frame B holds planes III and IV (plane III). The picture shows one of the two frames,
+// chosen by the display mode (gdgShownFrame). VRAM byte k (address 0x8000 + k) stands for the 8
+// pixel bytes 8k to 8k + 7 of a frame, bit i of the processor's byte for pixel i, bit 0 leftmost.
 inline constexpr uint32_t FrameBytes = 131072;
 inline constexpr uint32_t FrameA = 0;
 inline constexpr uint32_t FrameB = FrameBytes;

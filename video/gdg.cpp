@@ -53,6 +53,7 @@ GdgWriteState writeTarget(uint8_t w, uint8_t d) {
 //   PSET            -     C    -              all
 GdgWriteState gdgWriteState(uint8_t w, uint8_t d) {
     GdgWriteState state = writeTarget(w, d);
+    state.shown = state.frame == gdgShownFrame(d);
     const uint64_t all = ~uint64_t{0};
     const uint64_t colour = state.colour * EveryPixel;
     const uint64_t kept = static_cast<uint8_t>(~state.mask) * EveryPixel;
@@ -111,12 +112,13 @@ void gdgSetReadFormat(GdgState& gdg, uint8_t value) {
 
 void gdgSetDisplayMode(VideoState& video, uint8_t value, const VideoContext& context) {
     GdgState& gdg = video.gdg;
-    if ((value ^ gdg.displayMode) & 0x04) {
-        videoDirtyRect(video); // the writes so far in the old line length
+    const bool lineLengthChanges = (value ^ gdg.displayMode) & 0x04;
+    if (lineLengthChanges) videoDirtyRect(video); // the writes so far in the old line length
+    gdg.displayMode = value & 7;
+    if (lineLengthChanges) {
         gdg.bytesPerLine = (value & 0x04) ? 80 : 40;
         videoRedrawAll(video, context);
     }
-    gdg.displayMode = value & 7;
     videoRebuildPalette(video, context);
     gdg.read = gdgReadState(gdg.readFormat, gdg.displayMode);
     gdg.write = gdgWriteState(gdg.writeFormat, gdg.displayMode);

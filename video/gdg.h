@@ -11,6 +11,10 @@
 //                               II, SINGLE to RESET only)    SINGLE to RESET only)
 //   6, 7  640 x 200, 4 colours  bit 0 plane I, 1 plane III   -
 //
+// The picture shows frame A, and frame B in modes 1 and 5: bit 0 of the display mode chooses the
+// frame of the 4-colour 320-pixel and the 1-colour 640-pixel modes (service manual 4-2-8, the
+// palette's output select: frame A from planes I and II, frame B from planes III and IV).
+//
 // Write format W: bits 7-5 the write mode (SINGLE, EXOR, OR, RESET, REPLACE, PSET), bits 0-3 the
 // planes, bit 4 frame B for REPLACE and PSET. Read format R: bit 7 searches for a colour instead
 // of reading one, bits 0-3 the planes or colour, bit 4 frame B. The registers are cleared only at
@@ -33,6 +37,7 @@ struct VideoContext;
 // and for those whose bit is 0: a write is then one formula, whatever the mode.
 struct GdgWriteState {
     uint32_t frame = FrameA;
+    bool shown = true; // the frame is the picture's: a write marks its byte for presenting
     uint8_t colour = 0;
     uint8_t mask = 0xFC;
     uint64_t keepWhereOne = ~uint64_t{0};        // SINGLE: P | C where 1, P & ~M where 0
@@ -75,6 +80,11 @@ inline constexpr uint8_t WritePset = 6;    // and 7
 inline constexpr uint16_t VramFirst = 0x8000;
 inline constexpr uint16_t VramLast = 0xBFFF;
 
+// The frame that the picture shows in a display mode.
+inline uint32_t gdgShownFrame(uint8_t displayMode) {
+    return (displayMode & 0x03) == 0x01 ? FrameB : FrameA;
+}
+
 GdgWriteState gdgWriteState(uint8_t writeFormat, uint8_t displayMode);
 GdgReadState gdgReadState(uint8_t readFormat, uint8_t displayMode);
 
@@ -82,7 +92,7 @@ void gdgSetWriteFormat(GdgState& gdg, uint8_t value); // OUT CC
 void gdgSetReadFormat(GdgState& gdg, uint8_t value);  // OUT CD
 // OUT CE, after the machine mode has been set from bit 3 of the same value. A change of bit 2
 // switches between 40 and 80 bytes a line and redraws the picture; the palette is rebuilt, which
-// marks the whole picture dirty.
+// marks the whole picture dirty, so that a change of the shown frame shows at the next tick.
 void gdgSetDisplayMode(VideoState& video, uint8_t value, const VideoContext& context);
 // OUT F0: bit 6 set chooses the palette group (bits 0-1), otherwise bits 4-5 choose a palette
 // register and bits 0-3 give its colour code.

@@ -26,7 +26,8 @@ inline constexpr std::array<uint64_t, 256> PixelsOfBits = [] {
 }();
 
 // A write at 0x8000-0xBFFF changes the eight pixel bytes of the write frame by the derived write
-// state; a write to frame A notes its VRAM byte for the dirty rectangle. Nothing is drawn here.
+// state; a write to the shown frame notes its VRAM byte for the dirty rectangle. Nothing is drawn
+// here.
 inline void gdgWrite(VideoState& video, uint16_t address, uint8_t value) {
     const GdgWriteState& write = video.gdg.write;
     const uint32_t k = static_cast<uint32_t>(address - VramFirst);
@@ -37,7 +38,7 @@ inline void gdgWrite(VideoState& video, uint16_t address, uint8_t value) {
     const uint64_t keep = (ones & write.keepWhereOne) | (~ones & write.keepWhereZero);
     pixels = ((pixels & keep) | (ones & write.setWhereOne)) ^ (ones & write.flipWhereOne);
     std::memcpy(target, &pixels, sizeof pixels);
-    if (write.frame == FrameA) video.writtenVram[k / 64] |= uint64_t{1} << (k % 64);
+    if (write.shown) video.writtenVram[k / 64] |= uint64_t{1} << (k % 64);
 }
 
 } // namespace tavelin

@@ -70,7 +70,8 @@ void videoPresentDirty(VideoState& video, HostServices& host) {
     int right = (clip.right - BorderWidth + scale - 1) / scale;
     int top = (clip.top - BorderWidth) / 2;
     int bottom = (clip.bottom - BorderWidth + 1) / 2;
-    IndexedImage picture{video.frames.A, 8 * video.gdg.bytesPerLine, PictureLines, false};
+    IndexedImage picture{video.frames.bytes() + gdgShownFrame(video.gdg.displayMode),
+                         8 * video.gdg.bytesPerLine, PictureLines, false};
     host.presentImage({.image = picture,
                        .source = {left, top, right, bottom},
                        .destX = BorderWidth + scale * left,

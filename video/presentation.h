@@ -23,10 +23,11 @@ inline void videoMarkDirty(VideoState& video, int32_t x, int32_t y, int32_t widt
                     BorderWidth + 2 * y + 2);
 }
 
-// The dirty rectangle, with the frame A writes since it was last looked at.
+// The dirty rectangle, with the shown frame's writes since it was last looked at.
 DirtyRect& videoDirtyRect(VideoState& video);
 
-// Presents the dirty part of the MZ-800 picture, then empties the dirty rectangle.
+// Presents the dirty part of the MZ-800 picture from the shown frame, then empties the dirty
+// rectangle.
 void videoPresentDirty(VideoState& video, HostServices& host);
 // Redraws the whole picture: in MZ-800 mode the dirty part of it; in MZ-700 mode the text screen,
 // rendered into frame A and presented in full (the dirty rectangle stays as it was).

@@ -5,6 +5,7 @@
 #include "video/video_state.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace tavelin {
 
@@ -65,12 +66,14 @@ void scrollRotate(VideoState& video, int t1, int t2, int d) {
     const int offsetUnit = bytesPerLine * 8 / 5; // pixel bytes of an offset value
     int length = (t2 - t1) * bandUnit;
     if (length <= 0) return;
-    uint8_t* band = video.frames.A + t1 * bandUnit;
     int shift = (d < 0 ? -d : d) * offsetUnit % length;
-    if (d >= 0)
-        std::rotate(band, band + shift, band + length);
-    else
-        std::rotate(band, band + length - shift, band + length);
+    for (uint8_t* frame : {video.frames.A, video.frames.B}) {
+        uint8_t* band = frame + t1 * bandUnit;
+        if (d >= 0)
+            std::rotate(band, band + shift, band + length);
+        else
+            std::rotate(band, band + length - shift, band + length);
+    }
     int firstLine = 8 * t1 / 5;
     int lastLine = std::min(8 * t2 / 5, PictureLines);
     for (int line = firstLine; line < lastLine; ++line)

@@ -7,8 +7,9 @@
 //   6      bits 0-3: the border colour code
 //   0, 7   only stored; bit 7 of register 7 reads back as IN CE bit 2
 // An offset takes effect at every second write to registers 1 and 2 (both counted together),
-// and moves the stored picture of frame A within the band: VRAM addresses are not offset. A start
-// or end value counts BytesPerLine * 8 / 5 VRAM bytes, an offset value BytesPerLine / 5.
+// and moves the stored pictures of both frames within the band, as the offset moves the display
+// address of every plane: VRAM addresses are not offset. A start or end value counts
+// BytesPerLine * 8 / 5 VRAM bytes, an offset value BytesPerLine / 5.
 
 #include <array>
 #include <cstdint>
@@ -31,8 +32,8 @@ inline constexpr int ScrollStatusRegister = 7;
 void scrollWrite(VideoState& video, uint8_t reg, uint8_t value, HostServices& host);
 // Brings the picture in line with the written registers.
 void scrollApply(VideoState& video);
-// Rotates the band of frame A from start value t1 to end value t2 by the offset change d: towards
-// its beginning for d of 0 or more, towards its end for negative d.
+// Rotates the band of both frames from start value t1 to end value t2 by the offset change d:
+// towards its beginning for d of 0 or more, towards its end for negative d.
 void scrollRotate(VideoState& video, int t1, int t2, int d);
 // Machine reset: every register of both sets 0, then the width and end registers 125 (the whole
 // screen), the toggle cleared; the border is drawn again.

@@ -17,15 +17,15 @@ class HostServices;
 // still to be presented and the grey-palette switch. A default record is the state at program
 // start.
 //
-// A write to frame A only sets the bit of its VRAM byte in writtenVram; the bits join the dirty
-// rectangle (as the window rectangles of their bytes) when it is next looked at, through
+// A write to the shown frame only sets the bit of its VRAM byte in writtenVram; the bits join the
+// dirty rectangle (as the window rectangles of their bytes) when it is next looked at, through
 // videoDirtyRect. That keeps a write to a few stores, and the rectangle is the same.
 struct VideoState {
     FrameBuffer frames{};
     GdgState gdg{};
     ScrollState scroll{};
     DirtyRect dirty{};                       // use videoDirtyRect to read it
-    std::array<uint64_t, 256> writtenVram{}; // bit k: VRAM byte 0x8000 + k of frame A
+    std::array<uint64_t, 256> writtenVram{}; // bit k: VRAM byte 0x8000 + k of the shown frame
     bool blackWhite = false;                 // the grey table replaces the colour table
 };
 

@@ -3,17 +3,21 @@
 ; text goes to the printer, so PRNfile.bin holds what it prints; once it is done the processor
 ; halts.
 ;
-; The exerciser (2200h bytes, 0100h-22FFh in RAM) lies in the ROM space where it runs: its
-; first 1F00h bytes at 0100h-1FFFh, split over the monitor ROM (MZ700a.rom) and the character
-; generator ROM (CGROM.fon), the rest at E000h-E2FFh in the upper ROM (9Z_504M.rom). This
-; program fills 0000h-00FFh and, from F000h, the upper ROM's second half. The images are put
-; together at build time.
+; The exerciser (2200h bytes, 0100h-22FFh in RAM) lies in the ROM space where it runs, clear of
+; the monitor ROM (MZ700a.rom), into which every reset writes the cassette traps (at 0436h,
+; 0475h, 04D8h and 04F8h): its first 1000h bytes fill the character generator ROM (CGROM.fon) at
+; 1000h-1FFFh, the rest lies at E000h-F1FFh in the upper ROM (9Z_504M.rom). This program fills
+; the start of the monitor ROM at 0000h and the upper ROM from F200h; the exerciser's bytes are
+; put in beside it at build time.
 
 ExerciserStart  equ 0100h
-ExerciserLow    equ 1F00h           ; bytes of it at 0100h-1FFFh
-ExerciserHigh   equ 0300h           ; bytes of it at E000h-E2FFh
+ExerciserInCg   equ 1000h           ; the character generator ROM in the MZ-800 map
+ExerciserLow    equ 1000h           ; bytes of it at 1000h-1FFFh
+ExerciserInUpper equ 0E000h
+ExerciserHigh   equ 1200h           ; bytes of it at E000h-F1FFh
 Staging         equ 4100h           ; the copy in RAM while the ROMs are still mapped
 BdosEntry       equ 0C000h          ; also the exerciser's stack top (read from 0006h)
+CassetteTraps   equ 0436h           ; the first byte that a reset may change in the monitor ROM
 
         org 0000h
 ; The reset leaves the MZ-700 map: the monitor ROM at 0000h, RAM from 1000h.
@@ -21,20 +25,20 @@ boot:   di
         xor a
         out (0CEh),a                ; MZ-800 mode: RAM at D000h-FFFFh
         out (0E4h),a                ; MZ-800 map: monitor ROM, CG ROM at 1000h, upper ROM
-        ld hl,ExerciserStart
+        ld hl,ExerciserInCg
         ld de,Staging
         ld bc,ExerciserLow
         ldir
-        ld hl,0E000h
+        ld hl,ExerciserInUpper
         ld bc,ExerciserHigh
         ldir                        ; the copy is whole at 4100h-62FFh
         jp switch
 
-        if $ > ExerciserStart
-        .error "the boot code runs into the exerciser"
+        if $ > CassetteTraps
+        .error "the boot code runs into the cassette traps"
         endif
 
-        org 0F000h
+        org ExerciserInUpper + ExerciserHigh
 ; Running in the upper ROM, which stays mapped while RAM replaces the ROMs below.
 switch: in a,(0E1h)                 ; RAM at 1000h-1FFFh and 8000h-BFFFh
         out (0E0h),a                ; RAM at 0000h-1FFFh

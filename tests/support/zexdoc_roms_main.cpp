@@ -3,8 +3,10 @@
 //
 //   zexdoc_roms BOOT.bin ZEXDOC.com FOLDER
 //
-// The boot program is assembled for the address space (0000h-00FFh and F000h-FFFFh); the
-// exerciser goes where the boot program copies it from: 0100h-1FFFh and E000h-E2FFh.
+// The boot program is assembled for the MZ-800 map's address space (from 0000h in the monitor ROM
+// and from F200h in the upper ROM); the exerciser goes where the boot program copies it from, out
+// of the monitor ROM, where every reset writes the cassette traps: 1000h-1FFFh (the character
+// generator ROM) and E000h-F1FFh.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +18,10 @@
 namespace {
 
 constexpr size_t ExerciserSize = 0x2200;
-constexpr size_t ExerciserStart = 0x0100;
-constexpr size_t ExerciserLow = 0x1F00; // bytes at 0100h-1FFFh, the rest at E000h
+constexpr size_t ExerciserInCg = 0x1000;
+constexpr size_t ExerciserLow = 0x1000; // bytes at 1000h-1FFFh, the rest at E000h
+constexpr size_t ExerciserInUpper = 0xE000;
+constexpr size_t BootHighStart = ExerciserInUpper + ExerciserSize - ExerciserLow;
 
 std::vector<uint8_t> readFile(const char* path) {
     std::ifstream file(path, std::ios::binary);
@@ -41,13 +45,20 @@ int main(int argc, char** argv) {
     }
     std::vector<uint8_t> space = readFile(argv[1]);
     std::vector<uint8_t> exerciser = readFile(argv[2]);
-    if (space.size() <= 0xF000 || space.size() > 0x10000 || exerciser.size() != ExerciserSize) {
+    // The boot program leaves the exerciser's places empty.
+    auto empty = [&space](size_t from, size_t to) {
+        return std::all_of(space.begin() + from, space.begin() + to,
+                           [](uint8_t byte) { return byte == 0; });
+    };
+    if (space.size() <= BootHighStart || space.size() > 0x10000 ||
+        !empty(ExerciserInCg, ExerciserInCg + ExerciserLow) ||
+        !empty(ExerciserInUpper, BootHighStart) || exerciser.size() != ExerciserSize) {
         std::fprintf(stderr, "zexdoc_roms: %s or %s is not what it should be\n", argv[1], argv[2]);
         return 1;
     }
     space.resize(0x10000);
-    std::copy_n(exerciser.begin(), ExerciserLow, space.begin() + ExerciserStart);
-    std::copy(exerciser.begin() + ExerciserLow, exerciser.end(), space.begin() + 0xE000);
+    std::copy_n(exerciser.begin(), ExerciserLow, space.begin() + ExerciserInCg);
+    std::copy(exerciser.begin() + ExerciserLow, exerciser.end(), space.begin() + ExerciserInUpper);
 
     std::filesystem::path folder = argv[3];
     std::filesystem::create_directories(folder);

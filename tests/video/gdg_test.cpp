@@ -169,7 +169,7 @@ TEST_F(VideoTest, BitTwoOfTheDisplayModeSwitchesTheLineLengthAndRedraws) {
     EXPECT_EQ(host.paletteChanges, 3);
 }
 
-TEST_F(VideoTest, WritesToFrameAMarkTheirEightPixelsAndFrameBNothing) {
+TEST_F(VideoTest, WritesToTheShownFrameMarkTheirEightPixelsAndToTheOtherNothing) {
     struct Case {
         uint8_t displayMode;
         uint8_t writeFormat;
@@ -184,6 +184,13 @@ TEST_F(VideoTest, WritesToFrameAMarkTheirEightPixelsAndFrameBNothing) {
         {0x06, 0xC1, 0xBFFF, {0, 0, 0, 0}},                         // line 204
         {0x00, 0x04, 0x8000, {0, 0, 0, 0}},                         // frame B
         {0x00, 0xD1, 0x8000, {0, 0, 0, 0}},                         // frame B
+        {0x01, 0x04, 0x8000, {10, 10, 26, 12}},                     // frame B shown
+        {0x01, 0xD1, 0x8000 + 40 * 3 + 2, {42, 16, 58, 18}},
+        {0x01, 0xC1, 0x8000, {0, 0, 0, 0}}, // frame A
+        {0x05, 0xD1, 0x8000 + 80 * 199 + 79, {642, 408, 650, 410}},
+        {0x05, 0x01, 0x8000, {0, 0, 0, 0}},     // frame A
+        {0x04, 0xD1, 0x8000, {0, 0, 0, 0}},     // frame B
+        {0x04, 0x01, 0x8000, {10, 10, 18, 12}}, // frame A
     };
     for (const Case& c : cases) {
         setModes(c.displayMode, c.writeFormat);

@@ -66,6 +66,39 @@ TEST_F(PresentationTest, APaletteChangeShowsOnTheWholePictureAtTheNextTick) {
         EXPECT_EQ(host.pixel(x, y), ColourTable[12]) << x << "," << y;
 }
 
+// Frame B is the picture in modes 1 and 5 (the 320-pixel 4-colour and 640-pixel 1-colour modes
+// with bit 0 set), frame A in every other mode. Each frame holds a pattern of its own over its
+// whole length, and each mode's picture is compared pixel by pixel with the frame it shows.
+TEST_F(PresentationTest, EachDisplayModeShowsItsFrameEveryPixel) {
+    for (uint32_t i = 0; i < FrameBytes; ++i) {
+        video.frames.A[i] = static_cast<uint8_t>(1 + (i / 3) % 2);   // codes 1 and 2
+        video.frames.B[i] = static_cast<uint8_t>(3 * ((i / 5) % 2)); // codes 0 and 3
+    }
+    struct Case {
+        uint8_t displayMode;
+        int width; // frame pixels a line
+        const uint8_t* shown;
+    };
+    const Case cases[] = {
+        {0, 320, video.frames.A}, {1, 320, video.frames.B}, {2, 320, video.frames.A},
+        {3, 320, video.frames.A}, {4, 640, video.frames.A}, {5, 640, video.frames.B},
+        {6, 640, video.frames.A}, {7, 640, video.frames.A}, {1, 320, video.frames.B},
+        {0, 320, video.frames.A}, {5, 640, video.frames.B}, {4, 640, video.frames.A},
+    };
+    for (const Case& c : cases) {
+        gdgSetDisplayMode(video, c.displayMode, context());
+        videoPresentDirty(video, host);
+        int scale = 640 / c.width;
+        int wrong = 0;
+        for (int y = 0; y < 2 * PictureLines; ++y)
+            for (int x = 0; x < 640; ++x) {
+                uint8_t code = c.shown[(y / 2) * c.width + x / scale];
+                if (host.pixel(BorderWidth + x, BorderWidth + y) != ColourTable[code]) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "display mode " << int{c.displayMode};
+    }
+}
+
 TEST_F(PresentationTest, RedrawAllInMz800ModePresentsTheDirtyPart) {
     gdgWrite(video, 0x8000, 0x01);
     videoRedrawAll(video, context());

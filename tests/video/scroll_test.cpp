@@ -1,4 +1,5 @@
-// The hardware scroll: which writes apply an offset, how the band of frame A moves, and the border.
+// The hardware scroll: which writes apply an offset, how the band of the frames moves, and the
+// border.
 #include "video/palette.h"
 #include "video/presentation.h"
 #include "video/scroll.h"
@@ -56,6 +57,21 @@ TEST_F(ScrollTest, FiveOffsetUnitsMoveTheBandUpOneLineAndWrapTheFirstToItsEnd) {
     EXPECT_EQ(lineAt(200), 200) << "past the band nothing moves";
     offset(0); // back
     EXPECT_TRUE(unchanged());
+}
+
+// The offset moves the display address of every plane, so frame B, shown in display modes 1 and
+// 5, moves with frame A.
+TEST_F(ScrollTest, FrameBMovesWithFrameA) {
+    for (int i = 0; i < static_cast<int>(FrameBytes); ++i)
+        video.frames.B[i] = static_cast<uint8_t>(0xFF - i / LineBytes);
+    band(10, 60); // lines 16 to 95
+    offset(15);
+    for (int y = 0; y < 200; ++y) {
+        ASSERT_NE(lineAt(y), -1) << y;
+        for (int x = 0; x < LineBytes; ++x)
+            ASSERT_EQ(video.frames.B[y * LineBytes + x], 0xFF - lineAt(y)) << x << "," << y;
+    }
+    EXPECT_EQ(lineAt(16), 19);
 }
 
 TEST_F(ScrollTest, TheOffsetTakesEffectAtEverySecondWriteOfRegistersOneAndTwo) {
