@@ -92,8 +92,10 @@ protected:
         EXPECT_EQ(little(file, 24, 4), 11025u); // samples a second
         EXPECT_EQ(little(file, 34, 2), 8u);     // bits
         EXPECT_EQ(std::string(file.begin() + 36, file.begin() + 40), "data");
-        EXPECT_EQ(little(file, 40, 4), file.size() - 44);
-        return {file.begin() + 44, file.end()};
+        // An odd number of samples is followed by a pad byte.
+        size_t dataSize = little(file, 40, 4);
+        EXPECT_EQ(dataSize + (dataSize & 1), file.size() - 44);
+        return {file.begin() + 44, file.begin() + 44 + static_cast<std::ptrdiff_t>(dataSize)};
     }
 
     fs::path directory;
@@ -111,7 +113,8 @@ size_t sampleAt(double ms) {
 }
 
 // A change made at emulated time ms shows from the first block that begins after it (the mixer
-// samples the channels once a block), give or take the millisecond tick that mixes it.
+// samples the channels once a block), give or take the 1.025 ms in which the mixer hears of the
+// time.
 void expectFirstBlockAfter(size_t index, double ms, const char* what) {
     EXPECT_EQ(index % Block, 0u) << what;
     EXPECT_GE(index, sampleAt(ms)) << what;
@@ -152,7 +155,7 @@ TEST_F(SoundRun, SameRunGivesTheSameFile) {
     ASSERT_EQ(run("sound_psg_tone", 400, "first.wav"), 0);
     ASSERT_EQ(run("sound_psg_tone", 400, "second.wav"), 0);
     std::vector<uint8_t> first = readFile(directory / "first.wav");
-    EXPECT_GT(first.size(), 44u + sampleAt(400));
+    EXPECT_EQ(first.size(), 44u + sampleAt(400)); // exactly as long as the run
     EXPECT_EQ(first, readFile(directory / "second.wav"));
 }
 
@@ -204,7 +207,7 @@ TEST_F(SoundRun, OneBitLinePattern) {
 TEST_F(SoundRun, ReplacesAnOldFileAndLeavesNoTemporaryFile) {
     writeFile(directory / "sound.wav", {1, 2, 3}, 3);
     ASSERT_EQ(run("sound_psg_tone", 100), 0);
-    EXPECT_EQ(samples().size(), 3 * Block);
+    EXPECT_EQ(samples().size(), sampleAt(100)); // 100 ms to the sample
     int files = 0;
     for (const auto& entry : fs::directory_iterator(directory)) files += entry.is_regular_file();
     EXPECT_EQ(files, 1);
