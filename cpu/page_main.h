@@ -42,10 +42,10 @@ template <class Core> inline void halt(Core& c) {
     if (pending) return;
     --c.pc;
     TStates t = c.t();
-    if (t > SliceThreshold) return;
-    TStates nops = (SliceThreshold + 4 - t) / 4;
+    TStates nops = t > SliceThreshold ? 0 : (SliceThreshold + 4 - t) / 4;
     c.addTStates(4 * nops);
     c.refresh += nops;
+    c.z.haltWaitTStates = 4 * nops;
 }
 
 template <class Core> inline void prefix(Core& c, IndexSelect index) {

@@ -45,6 +45,7 @@ struct Z80State {
     bool interruptHold;      // set by EI, DI and the prefix bytes: a pending request waits
                              // one more instruction
     TStates sliceTStates;    // T-states of the current slice, from the origin the scheduler sets
+    TStates haltWaitTStates; // the waiting NOPs of the last HALT that waited, behind its own 4
 };
 // clang-format on
 

@@ -59,12 +59,12 @@ protected:
 
     // Runs the program for runMs of emulated time with --wav and returns the exit code.
     int run(const std::string& program, int runMs, const std::string& wav = "sound.wav",
-            std::string* output = nullptr) {
+            std::string* output = nullptr, const std::string& options = "") {
         std::vector<uint8_t> code = readFile(fs::path(TAVELIN_PROGRAMS_DIR) / (program + ".bin"));
         EXPECT_FALSE(code.empty()) << program;
         writeFile(directory / "rom/MZ700a.rom", code, 4096);
         std::string command = "cd '" + directory.string() + "' && " HEADLESS_PATH " --run-ms " +
-                              std::to_string(runMs) + " --wav '" + wav + "' 2>&1";
+                              std::to_string(runMs) + " --wav '" + wav + "' " + options + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return -1;
         std::array<char, 4096> buffer;
@@ -202,6 +202,19 @@ TEST_F(SoundRun, OneBitLinePattern) {
     EXPECT_GE(end, sampleAt(320));
     EXPECT_LE(end, sampleAt(320 + 2 * 76) + Block);
     EXPECT_EQ(findFrom(s, end, Silent, false), s.size()); // the line at rest: silence
+}
+
+// --run-ms 60000 is 60 * 3,546,895 T-states, ended at the first instruction boundary at or past
+// them (the program waits with HALT, in NOPs of 4 T-states), and its WAV holds 60 s of samples.
+TEST_F(SoundRun, SixtySecondsAreTheirTStatesAndTheirSamples) {
+    std::string output;
+    ASSERT_EQ(run("sound_psg_tone", 60000, "sound.wav", &output, "--speed-report"), 0);
+    size_t at = output.find(" T-states");
+    ASSERT_NE(at, std::string::npos) << output;
+    uint64_t tStates = std::stoull(output.substr(output.rfind(' ', at - 1) + 1));
+    EXPECT_GE(tStates, 60u * 3'546'895);
+    EXPECT_LT(tStates, 60u * 3'546'895 + 4);
+    EXPECT_EQ(samples().size(), 60u * 11025);
 }
 
 TEST_F(SoundRun, ReplacesAnOldFileAndLeavesNoTemporaryFile) {
