@@ -7,8 +7,6 @@
 #include "storage/floppy.h"
 #include "storage/quick_disk.h"
 
-#include <algorithm>
-
 namespace tavelin {
 
 namespace {
@@ -40,7 +38,8 @@ constexpr uint64_t AudioTimeLines = 16;
 void lineEnded(MachineBus bus, uint64_t now) {
     Machine& m = bus.m;
     SchedulerState& s = m.scheduler;
-    if (++s.line % AudioTimeLines == 0 && bus.links.audio)
+    s.lineEndsAt = lineEnd(++s.line);
+    if (s.line % AudioTimeLines == 0 && bus.links.audio)
         bus.links.audio->emulatedTime(static_cast<uint32_t>(now));
     if (pitClockCounters(m.pit) && (m.ppi.portC & Counter2InterruptEnable))
         requestInterrupt(m.signals, Counter2Interrupt);
@@ -55,8 +54,8 @@ void lineEnded(MachineBus bus, uint64_t now) {
 // comes first.
 void startSlice(Machine& m, uint64_t now) {
     SchedulerState& s = m.scheduler;
-    uint64_t end = lineEnd(s.line);
-    if (s.runEnd > now) end = std::min(end, s.runEnd);
+    uint64_t end = s.lineEndsAt;
+    if (s.runEnd < end && s.runEnd > now) end = s.runEnd;
     s.sliceStart = now;
     s.tStateClock = end - (SliceThreshold + 1);
     m.cpu.sliceTStates = static_cast<TStates>(now - s.tStateClock);
@@ -68,6 +67,7 @@ void schedulerStart(MachineBus bus) {
     Machine& m = bus.m;
     SchedulerState& s = m.scheduler;
     s.line = 0;
+    s.lineEndsAt = lineEnd(0);
     s.frameLine = 0;
     s.counter0Phase = 0;
     s.hostPassDue = false;
@@ -86,7 +86,7 @@ void schedulerStart(MachineBus bus) {
     fdcAddTime(m.floppy, elapsed);
     qdAddTime(m.quickDisk, elapsed);
     counter0Time(m, elapsed);
-    if (now >= lineEnd(s.line)) lineEnded(bus, now);
+    if (now >= s.lineEndsAt) lineEnded(bus, now);
     startSlice(m, now);
 }
 

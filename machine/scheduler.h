@@ -22,10 +22,11 @@ struct MachineBus;
 //
 // Start values are the run loop's (schedulerStart); a machine reset changes none of them.
 struct SchedulerState {
-    uint64_t tStateClock = 0; // the slice count's origin, in T-states from the run's start
-    uint64_t sliceStart = 0;  // the T-state at which the current slice began
-    uint64_t line = 0;        // display lines ended since the run's start
-    uint32_t frameLine = 0;   // the current line's place in its frame, 0-311
+    uint64_t tStateClock = 0;         // the slice count's origin, in T-states from the run's start
+    uint64_t sliceStart = 0;          // the T-state at which the current slice began
+    uint64_t line = 0;                // display lines ended since the run's start
+    uint64_t lineEndsAt = lineEnd(0); // the current line's end: lineEnd(line)
+    uint32_t frameLine = 0;           // the current line's place in its frame, 0-311
     // Counter 0's input cycles since its last output period, times ClockHz: one T-state adds
     // Counter0ClockHz.
     uint64_t counter0Phase = 0;

@@ -113,6 +113,7 @@ class DisplayStatusTest : public BusTest, public ::testing::WithParamInterface<S
 // (68,160 T-states, 19.2 ms).
 TEST_P(DisplayStatusTest, InCeShowsTheScanPosition) {
     m.scheduler.line = GetParam().line;
+    m.scheduler.lineEndsAt = lineEnd(GetParam().line);
     m.scheduler.tStateClock = lineEnd(GetParam().line - 1);
     cpu.sliceTStates = GetParam().inLine;
     m.scheduler.frameLine = GetParam().frameLine;
