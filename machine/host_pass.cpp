@@ -14,7 +14,7 @@ constexpr int32_t MaxLagMs = 50;
 
 // Sleeps until the host clock reads the emulated time: the host milliseconds since the pacing's
 // origin, rounded down from its T-states, so that no rounding gathers over a run.
-void paceToHostClock(SchedulerState& s, HostServices& host, uint64_t now) {
+void pace(SchedulerState& s, HostServices& host, uint64_t now) {
     auto target = static_cast<uint32_t>(s.paceOriginMs + tStatesToMs(now - s.paceOriginTStates));
     uint32_t clock = host.clockMs();
     auto ahead = static_cast<int32_t>(target - clock);
@@ -31,8 +31,13 @@ void paceToHostClock(SchedulerState& s, HostServices& host, uint64_t now) {
 void hostPass(MachineBus bus) {
     SchedulerState& s = bus.m.scheduler;
     s.hostPassDue = false;
-    paceToHostClock(s, bus.links.host, s.sliceStart);
+    pace(s, bus.links.host, s.sliceStart);
     bus.links.host.pumpEvents(bus.links.events);
+}
+
+void paceToHostClock(MachineBus bus) {
+    SchedulerState& s = bus.m.scheduler;
+    pace(s, bus.links.host, s.sliceStart);
 }
 
 } // namespace tavelin

@@ -10,4 +10,8 @@ struct MachineBus;
 // in progress: a handler may change the machine as it likes (HostEvents says what it may do).
 void hostPass(MachineBus bus);
 
+// The pacing alone: waits until the host clock has caught up with the emulated time. The run
+// loop paces so at the run's end as well, so that a run lasts its emulated time on the host.
+void paceToHostClock(MachineBus bus);
+
 } // namespace tavelin

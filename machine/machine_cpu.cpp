@@ -59,6 +59,7 @@ void machineRun(MachineBus bus, uint16_t pc, uint16_t sp) {
     z.SP = sp;
     while (machineRunSlice(bus)) {
     }
+    if (schedulerRunEnded(bus.m.scheduler)) paceToHostClock(bus);
     if (bus.links.audio)
         bus.links.audio->emulatedTime(static_cast<uint32_t>(bus.m.scheduler.sliceStart));
 }
