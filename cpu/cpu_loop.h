@@ -8,9 +8,12 @@
 
 namespace tavelin {
 
-// The processor's reset: every register 0, index selection HL, the slice count 0.
+// The processor's reset: every register 0, index selection HL. The slice count is the machine's
+// time, which a reset does not stop.
 inline void cpuReset(Z80State& z) {
+    TStates sliceTStates = z.sliceTStates;
     z = Z80State{};
+    z.sliceTStates = sliceTStates;
 }
 
 namespace loop {
@@ -53,11 +56,9 @@ template <Z80Bus Bus> [[gnu::noinline]] void executeIndexedPassOutOfLine(Bus bus
     c.publish();
 }
 
-// True when the pass just run ended the slice: its T-states went past the threshold, or a HALT
-// ran the scheduler, which cleared them (every instruction costs at least 4). One unsigned
-// compare covers both.
+// True when the pass just run ended the slice: its T-states went past the threshold.
 inline bool sliceEnded(TStates t) {
-    return t - 1u >= SliceThreshold;
+    return t > SliceThreshold;
 }
 
 } // namespace loop
@@ -82,9 +83,8 @@ template <Z80Bus Bus> bool cpuStep(Bus& b) {
     return !ends;
 }
 
-// Passes of the loop until the slice is over (the next pass would call the scheduler), a HALT
-// has run the scheduler, or a reset has cleared the slice. Returns false when the loop must
-// end.
+// Passes of the loop until the slice is over (the next pass would call the scheduler). Returns
+// false when the loop must end.
 //
 // Threaded dispatch: every unprefixed handler ends with its own copy of the end test and the
 // next fetch and dispatch, so the host's branch predictor sees one dispatch jump per opcode,
@@ -98,8 +98,8 @@ template <Z80Bus Bus> bool cpuStep(Bus& b) {
     c.countFetch();                                                                                \
     goto* handlers[opcode];
 // Only DD and FD select an index register, and only they, EI and DI set interruptHold: after
-// every other unprefixed instruction both are still as the fetch left them. HALT has run the
-// scheduler.
+// every other unprefixed instruction both are still as the fetch left them. HALT has run its
+// waiting NOPs up to the slice's end.
 #define TAVELIN_THREADED_HANDLER(n)                                                                \
     handler_##n : executeMainOpcode<IndexSelect::HL, n>(c);                                        \
     if constexpr (n == 0x76) goto passEnded;                                                       \
@@ -142,16 +142,5 @@ nextPass:
 #undef TAVELIN_THREADED_HANDLER
 #undef TAVELIN_FETCH_UNPREFIXED
 #undef TAVELIN_HANDLER_ADDRESS
-
-// The processor loop: clears the register file, starts at pc with the stack at sp, and runs
-// until a quit.
-template <Z80Bus Bus> void cpuRun(Bus b, uint16_t pc, uint16_t sp) {
-    Z80State& z = b.z80();
-    cpuReset(z);
-    z.PC = pc;
-    z.SP = sp;
-    while (cpuRunSlice(b)) {
-    }
-}
 
 } // namespace tavelin

@@ -5,6 +5,7 @@
 #include "cpu/operands.h"
 #include "cpu/page_cb.h"
 #include "cpu/page_ed.h"
+#include "cpu/signals.h"
 
 #include <utility>
 
@@ -28,12 +29,23 @@ template <class Core> inline void relativeJump(Core& c, TStates beforeDisplaceme
     c.pc = static_cast<uint16_t>(c.pc + displacement);
 }
 
-// HALT waits by running itself again, with the scheduler called after every pass; it falls
-// through when any signal is pending.
+// HALT waits by running itself again; it falls through when any signal is pending but an
+// interrupt request with interrupts disabled, which the loop drops. While it waits the processor
+// executes internal NOPs of 4 T-states, each an opcode fetch that counts in R: the pass runs at
+// once all those that end before the slice does, so that the slice ends at the T-state at which
+// the NOPs one by one would have ended it. Nothing but the end of a slice raises a signal while
+// the processor waits.
 template <class Core> inline void halt(Core& c) {
     c.addTStates(4);
-    if (!c.signals().pending) --c.pc;
-    c.endSlice();
+    uint8_t pending = c.signals().pending;
+    if (!c.z.IFF1) pending &= static_cast<uint8_t>(~SignalInterrupt);
+    if (pending) return;
+    --c.pc;
+    TStates t = c.t();
+    TStates nops = t > SliceThreshold ? 0 : (SliceThreshold + 4 - t) / 4;
+    c.addTStates(4 * nops);
+    c.refresh += nops;
+    c.z.haltWaitTStates = 4 * nops;
 }
 
 template <class Core> inline void prefix(Core& c, IndexSelect index) {

@@ -24,7 +24,7 @@ struct NoDeviceHook {
 //   in, out             ports: in returns the data byte in the low byte and the wait T-states
 //                       in the high byte, out returns the wait T-states
 //   signals()           the loop controls and interrupt requests
-//   endSlice()          the scheduler: device time moves on by the slice, which it clears
+//   endSlice()          the scheduler: device time moves on by the slice, and the next starts
 //   reset()             the machine's reset, after the processor has cleared its registers
 //   cassetteTrap(n)     ED FA + n: a tape transfer; true on success
 template <class Bus>

@@ -126,13 +126,6 @@ template <Z80Bus Bus> struct Z80Core {
         return bus.cassetteTrap(trap);
     }
 
-    // The scheduler ends the slice and clears its T-states.
-    void endSlice() {
-        outside();
-        bus.endSlice();
-        load();
-    }
-
     Signals& signals() { return bus.signals(); }
 
 private:

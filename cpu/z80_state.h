@@ -11,8 +11,9 @@ static_assert(std::endian::native == std::endian::little,
 // Emulated time in T-states of the Z80 clock (3,546,895 per second).
 using TStates = uint32_t;
 
-// A slice of emulated time ends at the first instruction boundary after this many T-states:
-// 228 or a little more, about 64 microseconds, a scan line of the display.
+// A slice of emulated time ends at the first instruction boundary at which its count has gone
+// past this many T-states. The scheduler starts each count so that this falls on the end of a
+// display line, 227.2 T-states on average.
 inline constexpr TStates SliceThreshold = 227;
 
 // Which register the H, L, HL and (HL) positions of an instruction stand for.
@@ -43,7 +44,8 @@ struct Z80State {
     uint32_t RefreshCounter; // opcode fetches; bits 0-6 of R
     bool interruptHold;      // set by EI, DI and the prefix bytes: a pending request waits
                              // one more instruction
-    TStates sliceTStates;    // T-states of the current slice, cleared when the slice ends
+    TStates sliceTStates;    // T-states of the current slice, from the origin the scheduler sets
+    TStates haltWaitTStates; // the waiting NOPs of the last HALT that waited, behind its own 4
 };
 // clang-format on
 

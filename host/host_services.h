@@ -81,6 +81,15 @@ enum class MenuCommand : uint16_t {
 
 // What the host hands back to the machine while it handles its events (inside pumpEvents, and
 // inside the modal loops of dialogs and message boxes opened from there).
+//
+// The run loop pumps the events between two slices, once a frame, with no instruction in
+// progress and the processor's registers published in the machine's record. A handler may
+// therefore change anything of the machine: its memory, devices, settings, disk images and
+// sizes, and its signals (a quit or a reset takes effect after the next instruction). It must
+// leave alone the scheduler's clocks and the processor's slice count, which are the machine's
+// time, and it must not run the processor or the scheduler itself. While a modal dialog is
+// open the machine stands still; the pacing counts afresh once the emulation is more than 50 ms
+// behind the host clock.
 class HostEvents {
 public:
     // A key went down, as a normal or a system key, before the window handles it.

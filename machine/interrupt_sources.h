@@ -8,7 +8,7 @@ namespace tavelin {
 enum InterruptSource : uint8_t {
     Counter2Interrupt = 0x01,    // 8253 counter 2 reached 0, with 8255 port C bit 2 set
     PioCounter0Interrupt = 0x02, // PIO channel A, mask bit 4: counter 0's period
-    PioTickInterrupt = 0x04,     // PIO channel A, mask bit 5: every 21st millisecond tick
+    PioFrameInterrupt = 0x04,    // PIO channel A, mask bit 5: the start of each frame's blanking
 };
 
 } // namespace tavelin

@@ -100,7 +100,10 @@ struct MachineBus {
 
 static_assert(Z80Bus<MachineBus>);
 
-// The processor on the machine: the reference step, the fast slice loop and the whole loop.
+// The processor on the machine. machineStep is the reference step. machineRunSlice runs one
+// slice, then ends it in the scheduler and, when one is due, lets the host have its pass
+// between the two slices; false after a quit or at the run's end. machineRun clears the
+// register file, starts at pc with the stack at sp and runs slices until then.
 bool machineStep(MachineBus bus);
 bool machineRunSlice(MachineBus bus);
 void machineRun(MachineBus bus, uint16_t pc, uint16_t sp);

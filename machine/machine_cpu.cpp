@@ -1,5 +1,6 @@
 // The processor's instruction code instantiated on the machine's bus.
 #include "cpu/cpu_loop.h"
+#include "machine/host_pass.h"
 #include "machine/machine_bus.h"
 #include "storage/cassette.h"
 
@@ -29,16 +30,38 @@ bool MachineBus::cassetteTrap(int trap) {
     }
 }
 
+namespace {
+
+// Between two slices: the scheduler ends the one just run, and the host has its pass when due.
+void betweenSlices(MachineBus bus) {
+    schedulerSlice(bus);
+    if (bus.m.scheduler.hostPassDue) hostPass(bus);
+}
+
+} // namespace
+
 bool machineStep(MachineBus bus) {
-    return cpuStep(bus);
+    bool goesOn = cpuStep(bus);
+    if (bus.m.cpu.sliceTStates > SliceThreshold) betweenSlices(bus);
+    return goesOn;
 }
 
 bool machineRunSlice(MachineBus bus) {
-    return cpuRunSlice(bus);
+    if (!cpuRunSlice(bus)) return false;
+    betweenSlices(bus);
+    return !schedulerRunEnded(bus.m.scheduler);
 }
 
 void machineRun(MachineBus bus, uint16_t pc, uint16_t sp) {
-    cpuRun(bus, pc, sp);
+    Z80State& z = bus.m.cpu;
+    cpuReset(z);
+    z.PC = pc;
+    z.SP = sp;
+    while (machineRunSlice(bus)) {
+    }
+    if (schedulerRunEnded(bus.m.scheduler)) paceToHostClock(bus);
+    if (bus.links.audio)
+        bus.links.audio->emulatedTime(static_cast<uint32_t>(bus.m.scheduler.sliceStart));
 }
 
 } // namespace tavelin

@@ -21,19 +21,21 @@ namespace {
 constexpr uint16_t SysDeviceBase = 0xE000;
 constexpr uint8_t JoystickDisable = 0x10; // 8255 port A bit 4
 
-// IN CE: the display status byte, built at the moment of the read. A slice stands for one scan
-// line of 228 T-states: bits 5 (horizontal sync) and 7 (horizontal blanking) read 0 for its
-// first 30 and 50 T-states. The 21-tick cycle of the PIO interrupt stands for a frame: bits 4
-// (vertical sync) and 6 (vertical blanking) read 0 for its last 3 and 5 ticks. Bit 0 is the
-// slow square wave that flips at every event pump. Bit 2 is bit 7 of scroll register 7.
+// IN CE: the display status byte, built at the moment of the read. Bits 5 (horizontal sync)
+// and 7 (horizontal blanking) read 0 for the first 30 and 50 T-states of the display line; bits
+// 4 (vertical sync) and 6 (vertical blanking) read 0 in the frame's sync and blanking lines. Bit
+// 0 is the tempo signal. Bit 2 is bit 7 of scroll register 7.
 uint8_t displayStatus(const Machine& m) {
-    TStates line = m.cpu.sliceTStates;
-    int32_t frame = m.scheduler.tickDivider21;
-    uint8_t status = m.scheduler.toggle19Bit & 1;
-    if (line >= 50) status |= 0x80;
-    if (frame >= 5) status |= 0x40;
-    if (line >= 30) status |= 0x20;
-    if (frame >= 3) status |= 0x10;
+    const SchedulerState& s = m.scheduler;
+    uint64_t now = schedulerNow(s, m.cpu.sliceTStates);
+    uint64_t lineStart = s.line == 0 ? 0 : lineEnd(s.line - 1);
+    uint64_t inLine = now - lineStart;
+    uint32_t frameLine = s.frameLine;
+    uint8_t status = tempoBit(now);
+    if (inLine >= 50) status |= 0x80;
+    if (frameLine < DisplayedLines) status |= 0x40;
+    if (inLine >= 30) status |= 0x20;
+    if (frameLine - VsyncFirstLine >= VsyncLines) status |= 0x10;
     if (m.video.scroll.registers[ScrollStatusRegister] & 0x80) status |= 0x04;
     return status;
 }

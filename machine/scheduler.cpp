@@ -13,60 +13,67 @@ namespace {
 
 constexpr uint8_t Counter2InterruptEnable = 0x04; // 8255 port C bit 2
 constexpr int PioCounter0Input = 4;               // PIO channel A mask bits
-constexpr int PioTickInput = 5;
+constexpr int PioFrameInput = 5;
 
-// Keeps emulated time in step with the host clock: one tick per real millisecond. When the
-// emulation is more than 20 ms behind (the host was busy, or a dialog held the loop), it gives
-// up catching up instead of running fast.
-void paceToRealTime(SchedulerState& s, HostServices& host) {
-    ++s.realTimeTarget;
-    uint32_t now = host.clockMs();
-    if (s.realTimeTarget > now)
-        host.sleepMs(s.realTimeTarget - now);
-    else if (s.realTimeTarget + 20 < now)
-        s.realTimeTarget = now;
+// Counter 0 divides its 1,108,800 Hz input by its count (0 counts as 65,536, as in the 8253); the
+// PIO's bit-4 interrupt comes once per period of its output, at the end of the slice in which the
+// period ends.
+void counter0Time(Machine& m, TStates elapsed) {
+    SchedulerState& s = m.scheduler;
+    uint64_t count = m.pit.counter0 != 0 ? m.pit.counter0 : 65536u;
+    uint64_t period = count * ClockHz;
+    s.counter0Phase += uint64_t{elapsed} * Counter0ClockHz;
+    if (s.counter0Phase < period) return;
+    s.counter0Phase %= period;
+    if (pioInterruptEnabled(m.pio, PioCounter0Input))
+        requestInterrupt(m.signals, PioCounter0Interrupt, m.pio.a.vector);
 }
 
-void millisecondTick(MachineBus bus) {
+// An output that mixes in step with emulated time hears of it every 16 lines, 1.025 ms, so that
+// a block is mixed within that time of its first sample's.
+constexpr uint64_t AudioTimeLines = 16;
+
+// A display line has ended: 8253 counter 1 counts it, and the next line may start the frame's
+// blanking, with the PIO's frame interrupt and the host pass.
+void lineEnded(MachineBus bus, uint64_t now) {
     Machine& m = bus.m;
     SchedulerState& s = m.scheduler;
-    s.msTStates = 0;
-    if (s.tickDivider19 != 0) {
-        --s.tickDivider19;
-    } else {
-        s.tickDivider19 = 18;
-        s.toggle19Bit ^= 1;
-        bus.links.host.pumpEvents(bus.links.events);
-    }
-    if (s.tickDivider21 != 0) {
-        --s.tickDivider21;
-    } else {
-        s.tickDivider21 = 20;
-        if (pioInterruptEnabled(m.pio, PioTickInput) && !interruptPending(m.signals))
-            requestInterrupt(m.signals, PioTickInterrupt, m.pio.a.vector);
-    }
-    if (s.tickDivider663 != 0)
-        --s.tickDivider663;
-    else
-        s.tickDivider663 = 662;
-    paceToRealTime(s, bus.links.host);
-    if (bus.links.audio) bus.links.audio->emulatedTime(s.tStateClock);
+    s.lineEndsAt = lineEnd(++s.line);
+    if (s.line % AudioTimeLines == 0 && bus.links.audio)
+        bus.links.audio->emulatedTime(static_cast<uint32_t>(now));
+    if (pitClockCounters(m.pit) && (m.ppi.portC & Counter2InterruptEnable))
+        requestInterrupt(m.signals, Counter2Interrupt);
+    if (++s.frameLine == FrameLines) s.frameLine = 0;
+    if (s.frameLine != DisplayedLines) return;
+    s.hostPassDue = true;
+    if (pioInterruptEnabled(m.pio, PioFrameInput) && !interruptPending(m.signals))
+        requestInterrupt(m.signals, PioFrameInterrupt, m.pio.a.vector);
 }
 
-// Counter 0's period in slices: its count of 1,108,800 Hz cycles as whole milliseconds, over
-// 71 microseconds a slice. That is the firmware's own figure for a slice; the 228 T-states of a
-// slice last 64.3 microseconds, so the interrupt comes a tenth early.
-int32_t counter0Slices(uint16_t count) {
-    return static_cast<int32_t>((count * 1000u / Counter0ClockHz) * 1000u / 71u);
+// Starts the slice at now: it ends at the current line's end, or at the run's end when that
+// comes first.
+void startSlice(Machine& m, uint64_t now) {
+    SchedulerState& s = m.scheduler;
+    uint64_t end = s.lineEndsAt;
+    if (s.runEnd < end && s.runEnd > now) end = s.runEnd;
+    s.sliceStart = now;
+    s.tStateClock = end - (SliceThreshold + 1);
+    m.cpu.sliceTStates = static_cast<TStates>(now - s.tStateClock);
 }
 
 } // namespace
 
 void schedulerStart(MachineBus bus) {
-    SchedulerState& s = bus.m.scheduler;
-    s.tStateClock = 0;
-    s.msTStates = 0;
-    s.realTimeTarget = bus.links.host.clockMs();
+    Machine& m = bus.m;
+    SchedulerState& s = m.scheduler;
+    s.line = 0;
+    s.lineEndsAt = lineEnd(0);
+    s.frameLine = 0;
+    s.counter0Phase = 0;
+    s.hostPassDue = false;
+    s.paceOriginTStates = 0;
+    s.paceOriginMs = bus.links.host.clockMs();
+    startSlice(m, 0);
 }
 
 // Not vectorised: a vector load of the slice's T-states together with the byte after them
@@ -74,22 +81,13 @@ void schedulerStart(MachineBus bus) {
 [[gnu::optimize("no-tree-slp-vectorize")]] void schedulerSlice(MachineBus bus) {
     Machine& m = bus.m;
     SchedulerState& s = m.scheduler;
-    TStates t = m.cpu.sliceTStates;
-    s.tStateClock += t;
-    s.msTStates += t;
-    fdcAddTime(m.floppy, t);
-    qdAddTime(m.quickDisk, t);
-    if (pitClockCounters(m.pit) && (m.ppi.portC & Counter2InterruptEnable))
-        requestInterrupt(m.signals, Counter2Interrupt);
-    if (s.msTStates > MsTickTStates) millisecondTick(bus);
-    if (s.counter0Countdown != 0) {
-        --s.counter0Countdown;
-    } else {
-        s.counter0Countdown = counter0Slices(m.pit.counter0);
-        if (pioInterruptEnabled(m.pio, PioCounter0Input))
-            requestInterrupt(m.signals, PioCounter0Interrupt, m.pio.a.vector);
-    }
-    m.cpu.sliceTStates = 0;
+    uint64_t now = schedulerNow(s, m.cpu.sliceTStates);
+    auto elapsed = static_cast<TStates>(now - s.sliceStart);
+    fdcAddTime(m.floppy, elapsed);
+    qdAddTime(m.quickDisk, elapsed);
+    counter0Time(m, elapsed);
+    if (now >= s.lineEndsAt) lineEnded(bus, now);
+    startSlice(m, now);
 }
 
 } // namespace tavelin

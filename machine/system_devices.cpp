@@ -14,17 +14,21 @@ static_assert(TStatesPerSecond == ClockHz);
 
 namespace {
 
-// Port C bits 7 and 6 as the machine drives them: bit 7 the vertical blanking, 1 in the last 4
-// ticks of the 21-tick frame; bit 6 the cursor blink, 1 in the first 265 of every 663 ticks.
-uint8_t portCTiming(const SchedulerState& s) {
+uint64_t now(const Machine& m) {
+    return schedulerNow(m.scheduler, m.cpu.sliceTStates);
+}
+
+// Port C bits 7 and 6 as the machine drives them: bit 7 /VBLK, high while the picture's lines are
+// drawn; bit 6 the cursor blink.
+uint8_t portCTiming(const Machine& m) {
     uint8_t timing = 0;
-    if (s.tickDivider21 < 4) timing |= 0x80;
-    if (s.tickDivider663 > 397) timing |= 0x40;
+    if (m.scheduler.frameLine < DisplayedLines) timing |= 0x80;
+    if (blinkHigh(now(m))) timing |= 0x40;
     return timing;
 }
 
 PpiWriteLines portCLines(const Machine& m) {
-    return {m.toneGate != 0, m.settings.cmtPatch, m.scheduler.tStateClock + m.cpu.sliceTStates};
+    return {m.toneGate != 0, m.settings.cmtPatch, static_cast<TStates>(now(m))};
 }
 
 // The 8253's tone on channel 4: counter 0 divides its clock by the programmed count; a count
@@ -77,13 +81,13 @@ uint8_t sysDeviceRead(MachineBus bus, uint16_t address) {
     switch (address) {
     case 0xE000: return 0xFF;
     case 0xE001: return keyMatrixRow(bus.links.host, m.ppi.portA & 0x0F);
-    case 0xE002: return ppiPortCRead(m.ppi, portCTiming(m.scheduler));
+    case 0xE002: return ppiPortCRead(m.ppi, portCTiming(m));
     case 0xE003: return m.ppi.control;
     case 0xE004: return pitCounter0Read(m.pit);
     case 0xE005: return pitCounterRead(m.pit, 1);
     case 0xE006: return pitCounterRead(m.pit, 2);
     case 0xE007: return m.pit.control;
-    case 0xE008: return static_cast<uint8_t>(0x7E | m.scheduler.toggle19Bit);
+    case 0xE008: return static_cast<uint8_t>(0x7E | tempoBit(now(m)));
     default: return 0xFF;
     }
 }

@@ -10,7 +10,7 @@ namespace tavelin {
 // channel table, with the rate and the number of blocks to keep queued, and closes it before the
 // table goes away. A device output mixes on a thread of its own whenever the device has played a
 // block; an output that mixes in step with emulated time is told the scheduler's T-state clock
-// at every millisecond tick.
+// every 16 display lines (1.025 ms) and at the end of the run.
 class AudioOutput {
 public:
     // False when no output could be opened: the channel table's output rate then stays 0 and

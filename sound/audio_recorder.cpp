@@ -3,6 +3,8 @@
 #include "sound/bit_sound.h"
 #include "sound/shared_field.h"
 
+#include <algorithm>
+
 namespace tavelin {
 
 bool AudioRecorder::open(SoundChannels& sound, int rate, int) {
@@ -22,6 +24,13 @@ void AudioRecorder::close() {
     if (!sound_) return;
     sharedStore(sound_->outputRate, 0);
     sound_ = nullptr;
+}
+
+// Each sample stands for 1 / rate seconds: the recording holds those whose whole period emulated
+// time has covered.
+std::span<const uint8_t> AudioRecorder::recorded() const {
+    uint64_t due = tStates_ * static_cast<uint64_t>(rate_) / TStatesPerSecond;
+    return std::span<const uint8_t>(samples_).first(std::min<size_t>(samples_.size(), due));
 }
 
 void AudioRecorder::emulatedTime(uint32_t clock) {

@@ -4,6 +4,7 @@
 #include "sound/mixer.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tavelin {
@@ -18,7 +19,11 @@ public:
     void emulatedTime(uint32_t clock) override;
 
     int rate() const { return rate_; }
+    // Every sample mixed: whole blocks, the last of them mixed ahead of emulated time.
     const std::vector<uint8_t>& samples() const { return samples_; }
+    // The samples whose time emulated time has reached: a recording as long as the run, to the
+    // sample.
+    std::span<const uint8_t> recorded() const;
 
 private:
     SoundChannels* sound_ = nullptr;

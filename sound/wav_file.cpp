@@ -15,7 +15,7 @@ void put(uint8_t* at, uint32_t value, int bytes) {
 
 } // namespace
 
-std::vector<uint8_t> wavFile(const std::vector<uint8_t>& samples, uint32_t rate) {
+std::vector<uint8_t> wavFile(std::span<const uint8_t> samples, uint32_t rate) {
     uint32_t dataSize = static_cast<uint32_t>(samples.size());
     uint32_t pad = dataSize & 1; // chunks are padded to an even size
     std::array<uint8_t, HeaderSize> h{};

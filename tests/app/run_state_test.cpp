@@ -28,12 +28,13 @@ TEST_F(RunStateTest, QuitEndsTheLoopAtTheNextEventPump) {
     host.pressKey(50, HostKey::F10);
     machineRun(bus(), 0x0000, 0x10F0);
     EXPECT_TRUE(m.signals.pending & SignalQuit);
-    // Events are pumped every 19 ms of emulated time, so the F10 at 50 ms is seen at 57 ms.
-    EXPECT_EQ(host.clockMs(), 57u);
+    // Events are pumped once a frame, at the start of its blanking: at lines 200, 512 and 824,
+    // 12.81, 32.80 and 52.78 ms, so the F10 at 50 ms is seen at the third, at the T-state
+    // 187,213 (824 lines of 227.2), and the loop ends after the next NOP.
+    EXPECT_EQ(host.clockMs(), 52u);
     EXPECT_EQ(host.pumpCount(), 3u);
-    uint64_t now = uint64_t{m.scheduler.tStateClock} + cpu.sliceTStates;
-    EXPECT_GT(now, 57u * 3530);
-    EXPECT_LT(now, 58u * 3600);
+    uint64_t now = schedulerNow(m.scheduler, cpu.sliceTStates);
+    EXPECT_EQ(now, 187'220u);               // the first NOP boundary past 187,213, and one NOP more
     EXPECT_EQ(cpu.RefreshCounter, now / 4); // cleared memory: every instruction a NOP
 }
 

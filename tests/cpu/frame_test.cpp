@@ -8,17 +8,20 @@ namespace {
 
 using FrameTest = CpuTest;
 
-TEST_F(FrameTest, TheSliceEndsOnlyAfterMoreThan227TStates) {
-    struct Boundary {
-        uint32_t before;
-        bool ends;
-    };
-    for (Boundary b : {Boundary{227, false}, Boundary{228, true}}) {
+// The first line ends at the T-state 228: the slice ends after the instruction that reaches it,
+// and the next slice's count starts where the second line's end, 455, is 228 ahead.
+TEST_F(FrameTest, TheSliceEndsAtTheFirstInstructionBoundaryAtTheLinesEnd) {
+    const struct {
+        TStates before;       // the slice's count before a NOP
+        uint64_t clock;       // the count's origin after it
+        TStates sliceTStates; // the count after it
+    } cases[] = {{223, 0, 227}, {224, 227, 1}, {227, 227, 4}, {228, 227, 5}};
+    for (const auto& c : cases) {
         powerOn();
-        cpu.sliceTStates = b.before;
+        cpu.sliceTStates = c.before;
         cpuStep(); // a NOP
-        EXPECT_EQ(m.scheduler.tStateClock, b.ends ? b.before : 0u) << b.before;
-        EXPECT_EQ(cpu.sliceTStates, b.ends ? 4u : b.before + 4) << b.before;
+        EXPECT_EQ(m.scheduler.tStateClock, c.clock) << c.before;
+        EXPECT_EQ(cpu.sliceTStates, c.sliceTStates) << c.before;
     }
 }
 

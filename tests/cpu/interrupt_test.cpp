@@ -197,7 +197,8 @@ protected:
         cpu.PC = 0x2000;
         cpu.SP = StackTop;
     }
-    // Passes until the request has been raised and looked at.
+    // Passes until the request has been raised, between two slices, and looked at, after the
+    // next pass.
     void runUntilTheInterrupt() {
         // A device that raises an interrupt from inside the scheduler, as the periodic ones do.
         t.events.onTimerTick = [this] {
@@ -208,21 +209,23 @@ protected:
         for (int pass = 0; pass < 200000 && timerFired == 0; ++pass) cpuStep();
         ASSERT_EQ(timerFired, 1);
         host.stopTimer();
+        cpuStep();
     }
 
     int timerFired = 0;
 };
 
-TEST_F(HaltTest, WaitsWithTheSchedulerAfterEveryPass) {
-    for (int pass = 0; pass < 3; ++pass) {
-        cpu.sliceTStates = 100;
-        uint32_t clock = m.scheduler.tStateClock;
+// Each pass of a waiting HALT runs its NOPs of 4 T-states up to the first boundary at or past
+// the line's end (228, 455, 682), as one NOP a pass would, each counted in R.
+TEST_F(HaltTest, WaitsInNopsToTheLinesEnd) {
+    cpu.sliceTStates = 100;
+    for (uint64_t end : {228u, 456u, 684u}) {
         cpuStep();
         EXPECT_EQ(cpu.PC, 0x2000);
-        EXPECT_EQ(cpu.sliceTStates, 0u);                 // the slice ended at once
-        EXPECT_EQ(m.scheduler.tStateClock, clock + 104); // with the HALT's 4 T-states in it
+        EXPECT_EQ(now(), end);
+        EXPECT_EQ(cpu.RefreshCounter, (end - 100) / 4);
     }
-    EXPECT_EQ(cpu.RefreshCounter, 3u);
+    EXPECT_EQ(m.scheduler.line, 3u);
 }
 
 TEST_F(HaltTest, InterruptReturnsBehindTheHalt) {
@@ -247,7 +250,7 @@ TEST_F(HaltTest, FallsThroughWhileTheDebuggerIsOpen) {
     cpu.sliceTStates = 100;
     cpuStep();
     EXPECT_EQ(cpu.PC, 0x2001);
-    EXPECT_EQ(cpu.sliceTStates, 0u); // the scheduler still ran once
+    EXPECT_EQ(cpu.sliceTStates, 104u); // 4 T-states, as a NOP
     EXPECT_EQ(m.signals.pending, SignalDebugger);
     cpuStep();
     EXPECT_EQ(cpu.PC, 0x2002);
@@ -270,10 +273,12 @@ TEST_F(HaltTest, AnInterruptTakenWhileTheDebuggerIsOpenLeavesItOpen) {
 }
 
 TEST_F(HaltTest, BehindAPrefixItWaitsAsWell) {
+    powerOn();
     load(0x2000, {0xDD, 0x76});
-    step(2);
+    cpu.PC = 0x2000;
+    EXPECT_EQ(step(2), 228u);  // the prefix, the HALT and its NOPs up to the line's end
     EXPECT_EQ(cpu.PC, 0x2001); // back to the HALT byte; the next passes run it unprefixed
-    EXPECT_EQ(step(1), 4u);
+    EXPECT_EQ(step(1), 228u);  // to 456, the first NOP boundary past 455
     EXPECT_EQ(cpu.PC, 0x2001);
 }
 

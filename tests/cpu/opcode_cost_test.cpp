@@ -183,9 +183,12 @@ TEST_F(OpcodeCostTest, UnprefixedPage) {
         for (bool taken : {true, false}) {
             Run r = run({static_cast<uint8_t>(op)}, 1, taken, set);
             int expected = taken ? table[op].taken : table[op].notTaken;
+            // HALT costs its 4 T-states and waits in NOPs of 4, each a fetch, to the first
+            // line's end at 228.
+            if (op == 0x76) expected = 228;
             EXPECT_EQ(r.tStates, static_cast<uint64_t>(expected))
                 << "opcode " << op << (taken ? " taken" : " not taken");
-            EXPECT_EQ(r.refresh, 1u) << "opcode " << op;
+            EXPECT_EQ(r.refresh, op == 0x76 ? 57u : 1u) << "opcode " << op;
         }
     }
 }
@@ -224,9 +227,10 @@ TEST_F(OpcodeCostTest, IndexedPagesCostTheirPrefix) {
             for (bool taken : {true, false}) {
                 Run r = run({prefix, static_cast<uint8_t>(op)}, 2, taken, set);
                 int expected = taken ? table[op].taken : table[op].notTaken;
+                if (op == 0x76) expected = 228; // as unprefixed, the prefix among the 228
                 EXPECT_EQ(r.tStates, static_cast<uint64_t>(expected))
                     << int(prefix) << " " << op << (taken ? " taken" : " not taken");
-                EXPECT_EQ(r.refresh, 2u) << int(prefix) << " " << op;
+                EXPECT_EQ(r.refresh, op == 0x76 ? 57u : 2u) << int(prefix) << " " << op;
             }
         }
         // ED behind a prefix: the prefix costs its 4 T-states and changes nothing else.

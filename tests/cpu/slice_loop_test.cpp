@@ -80,13 +80,16 @@ TEST_F(SliceLoopTest, MatchesSinglePassesAtEverySliceEnd) {
     }
 }
 
-TEST_F(SliceLoopTest, EndsAfterAHaltRanTheScheduler) {
+// NOP, HALT and 55 waiting NOPs: 228 T-states, 57 fetches, the first line's end; the next
+// slice's count starts at 1, 227 before the second line's end at 455.
+TEST_F(SliceLoopTest, EndsAtTheLinesEndWhileHalted) {
     load(0x2000, {0x00, 0x76});
     cpu.PC = 0x2000;
     EXPECT_TRUE(machineRunSlice(bus()));
     EXPECT_EQ(cpu.PC, 0x2001);
-    EXPECT_EQ(cpu.sliceTStates, 0u);
-    EXPECT_EQ(m.scheduler.tStateClock, 8u);
+    EXPECT_EQ(cpu.RefreshCounter, 57u);
+    EXPECT_EQ(cpu.sliceTStates, 1u);
+    EXPECT_EQ(m.scheduler.tStateClock, 227u);
 }
 
 TEST_F(SliceLoopTest, ReturnsFalseOnAQuit) {

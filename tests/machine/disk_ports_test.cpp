@@ -124,12 +124,13 @@ TEST_F(DiskPortsTest, EverySliceAdvancesTheDiskClocks) {
     out(0xD8, 0xFF); // RESTORE: the command clock starts at 0
     out(0xF7, 0x05);
     out(0xF7, 0x80); // motor on: so does the quick disk's
+    // Slices that end at 300, at the second line's end (455) and 3 past the third's (682).
     for (TStates t : {300u, 228u, 231u}) {
         cpu.sliceTStates = t;
         schedulerSlice(bus());
     }
-    EXPECT_EQ(m.floppy.fdc.fdcCommandTStates, 759u);
-    EXPECT_EQ(m.quickDisk.clock, 759u);
+    EXPECT_EQ(m.floppy.fdc.fdcCommandTStates, 685u);
+    EXPECT_EQ(m.quickDisk.clock, 685u);
 }
 
 TEST_F(DiskPortsTest, Z80ProgramDrivesBothRamDiskGroups) {

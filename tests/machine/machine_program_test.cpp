@@ -78,7 +78,7 @@ TEST_F(MachineProgramTest, PortsAndSystemDevicesFromZ80Code) {
     runUntil(20);
     EXPECT_EQ(memory.MainRam[0x2000], 0x7F);
     EXPECT_EQ(memory.MainRam[0x2001], 0xFD);
-    EXPECT_EQ(memory.MainRam[0x2002], 0x40);
+    EXPECT_EQ(memory.MainRam[0x2002], 0xC0); // /VBLK in the picture's first line, the blink
     EXPECT_EQ(memory.MainRam[0x2003], 0xFF);
     EXPECT_EQ(memory.MainRam[0x2004], 0x01);
     t.links.printer.close();
@@ -174,8 +174,12 @@ TEST_F(MachineProgramTest, Counter0InterruptAtEverySliceEndStillLetsF10Quit) {
                      0xD3, 0xFC,       // OUT (FC),A
                      0x3E, 0xEF,       // LD A,EF: bit 4 monitored
                      0xD3, 0xFC,       // OUT (FC),A
-                     0x3E, 0x36,       // LD A,36: counter 0 cleared, count 0
+                     0x3E, 0x36,       // LD A,36: counter 0 cleared
                      0x32, 0x07, 0xE0, // LD (E007),A
+                     0x3E, 0x32,       // LD A,32: count 50, 22,176 Hz, faster than the lines
+                     0x32, 0x04, 0xE0, // LD (E004),A
+                     0xAF,             // XOR A
+                     0x32, 0x04, 0xE0, // LD (E004),A
                      0xED, 0x56,       // IM 1
                      0xFB,             // EI
                      0x18, 0xFE,       // JR $
@@ -189,7 +193,7 @@ TEST_F(MachineProgramTest, Counter0InterruptAtEverySliceEndStillLetsF10Quit) {
                  });
     runUntil(40); // returns only if F10 was not lost to the interrupts
     uint32_t count = memory.MainRam[0x2010] | memory.MainRam[0x2011] << 8;
-    uint32_t slices = m.scheduler.tStateClock / 228;
+    auto slices = static_cast<uint32_t>(m.scheduler.line);
     EXPECT_GT(count, slices * 9 / 10);
     EXPECT_LE(count, slices + 1);
 }

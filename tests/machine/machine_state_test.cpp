@@ -45,12 +45,13 @@ TEST(MachineState, ACopyRunsOnExactlyAsTheOriginal) {
     runSlices(original, 3000); // past a few hundred interrupts and the first event pumps
     auto copy = std::make_unique<Machine>(*original.machine);
     const Machine& snapshot = *copy;
+    uint32_t clockAtSnapshot = original.host.clockMs();
     runSlices(original, 5000);
 
     // The copy on a machine of its own, whose host clock stands where the original's stood.
     TestMachine restored;
     *restored.machine = snapshot;
-    restored.host.sleepMs(snapshot.scheduler.realTimeTarget);
+    restored.host.sleepMs(clockAtSnapshot);
     runSlices(restored, 5000);
 
     const Machine& a = *original.machine;

@@ -33,8 +33,8 @@ TEST_F(PortsTest, ReadsOfEveryPortAfterReset) {
     // Ports with a device read their device; every other port reads 0xFF.
     const std::map<int, uint8_t> devices = {
         {0xB0, 0x00}, {0xB1, 0x00}, {0xB2, 0x00}, {0xB3, 0x00},
-        {0xCE, 0x50}, // tick dividers at their start values, slice position 0
-        {0xD0, 0xFF}, {0xD1, 0xFF}, {0xD2, 0x40}, {0xD3, 0x00}, // 8255
+        {0xCE, 0x50}, // the start of the frame's first line
+        {0xD0, 0xFF}, {0xD1, 0xFF}, {0xD2, 0xC0}, {0xD3, 0x00}, // 8255: /VBLK and blink high
         {0xD4, 0x00}, {0xD5, 0xFF}, {0xD6, 0xFF}, {0xD7, 0x00}, // 8253
         {0xD8, 0xFB}, {0xD9, 0xFF}, {0xDA, 0xFF}, {0xDB, 0xFF}, // floppy, complemented
         {0xDC, 0x00}, {0xDD, 0xFF},                             // drive and side latches
@@ -100,29 +100,35 @@ TEST_F(PortsTest, DriveAndSideLatches) {
 }
 
 struct StatusCase {
-    TStates slice;
-    int32_t divider21;
-    uint8_t toggle;
+    uint64_t line;      // display lines ended
+    TStates inLine;     // T-states into the current line
+    uint32_t frameLine; // its place in the frame
     uint8_t status;
 };
 
 class DisplayStatusTest : public BusTest, public ::testing::WithParamInterface<StatusCase> {};
 
+// Bits 7 and 5 from the place in the line, 6 and 4 from the place in the frame, 0 the 32 Hz
+// tempo: low at the end of line 999 (227,200 T-states, 64.1 ms), high at the end of line 299
+// (68,160 T-states, 19.2 ms).
 TEST_P(DisplayStatusTest, InCeShowsTheScanPosition) {
-    cpu.sliceTStates = GetParam().slice;
-    m.scheduler.tickDivider21 = GetParam().divider21;
-    m.scheduler.toggle19Bit = GetParam().toggle;
+    m.scheduler.line = GetParam().line;
+    m.scheduler.lineEndsAt = lineEnd(GetParam().line);
+    m.scheduler.tStateClock = lineEnd(GetParam().line - 1);
+    cpu.sliceTStates = GetParam().inLine;
+    m.scheduler.frameLine = GetParam().frameLine;
     EXPECT_EQ(in(0xCE), GetParam().status);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Bits, DisplayStatusTest, ::testing::Values(
-    StatusCase{0, 0, 0, 0x00},
-    StatusCase{29, 2, 1, 0x01},
-    StatusCase{30, 3, 0, 0x30},
-    StatusCase{49, 4, 0, 0x30},
-    StatusCase{50, 5, 1, 0xF1},
-    StatusCase{227, 20, 0, 0xF0}));
+    StatusCase{300, 0, 0, 0x51},
+    StatusCase{1000, 29, 199, 0x50},
+    StatusCase{1000, 30, 200, 0x30},  // the vertical blanking
+    StatusCase{1000, 49, 244, 0x20},  // the vertical sync
+    StatusCase{300, 50, 246, 0xA1},
+    StatusCase{300, 227, 247, 0xB1},
+    StatusCase{1000, 50, 311, 0xB0}));
 // clang-format on
 
 TEST_F(PortsTest, ResetPutsTheDevicesIntoTheirStartState) {
@@ -154,10 +160,10 @@ TEST_F(PortsTest, ResetPutsTheDevicesIntoTheirStartState) {
     m.signals.vector = 0x20;
     requestInterrupt(m.signals, Counter2Interrupt);
     memory.MainRam[0x8000] = 0x99;
-    m.scheduler.tickDivider19 = 3;
-    m.scheduler.toggle19Bit = 1;
-    m.scheduler.counter0Countdown = 7;
-    m.scheduler.realTimeTarget = 1234;
+    m.scheduler.line = 3;
+    m.scheduler.frameLine = 3;
+    m.scheduler.counter0Phase = 7;
+    m.scheduler.paceOriginMs = 1234;
     out(0xCE, 0x07);
     out(0xE5, 0);
 
@@ -189,10 +195,10 @@ TEST_F(PortsTest, ResetPutsTheDevicesIntoTheirStartState) {
     EXPECT_FALSE(m.bankLock);
     // Untouched by the reset.
     EXPECT_EQ(memory.MainRam[0x8000], 0x99);
-    EXPECT_EQ(m.scheduler.tickDivider19, 3);
-    EXPECT_EQ(m.scheduler.toggle19Bit, 1);
-    EXPECT_EQ(m.scheduler.counter0Countdown, 7);
-    EXPECT_EQ(m.scheduler.realTimeTarget, 1234u);
+    EXPECT_EQ(m.scheduler.line, 3u);
+    EXPECT_EQ(m.scheduler.frameLine, 3u);
+    EXPECT_EQ(m.scheduler.counter0Phase, 7u);
+    EXPECT_EQ(m.scheduler.paceOriginMs, 1234u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "cpu/signals.h"
 #include "devices/pio.h"
 #include "devices/pit8253.h"
+#include "machine/host_pass.h"
 #include "machine/interrupt_sources.h"
 #include "machine/machine.h"
 #include "machine/machine_bus.h"
@@ -19,17 +20,15 @@ using namespace tavelin;
 
 namespace {
 
-constexpr TStates SliceLength = 228;
-
 class SchedulerTest : public BusTest {
 protected:
-    // Ends n slices of the given length; returns the numbers (from 1) of the slices that left
-    // an interrupt request, which is then taken back as the processor would. The devices that
-    // asked gather in sources.
-    std::vector<int> runSlices(int n, TStates length = SliceLength) {
+    // Ends n slices, each at its line's end as the processor ends it, overrun T-states later;
+    // returns the numbers (from 1) of the slices that left an interrupt request, which is then
+    // taken back as the processor would. The devices that asked gather in sources.
+    std::vector<int> runSlices(int n, TStates overrun = 0) {
         std::vector<int> requests;
         for (int i = 1; i <= n; ++i) {
-            cpu.sliceTStates = length;
+            cpu.sliceTStates = SliceThreshold + 1 + overrun;
             schedulerSlice(bus());
             if (interruptPending(m.signals)) {
                 requests.push_back(i);
@@ -39,6 +38,8 @@ protected:
         }
         return requests;
     }
+
+    uint64_t now() const { return schedulerNow(m.scheduler, cpu.sliceTStates); }
 
     void program(uint16_t address, std::initializer_list<uint8_t> bytes) {
         for (uint8_t byte : bytes) sysDeviceWrite(bus(), address, byte);
@@ -54,36 +55,48 @@ protected:
     uint8_t sources = 0; // the request bits that runSlices saw
 };
 
-TEST_F(SchedulerTest, SliceAddsItsTStatesToTheClocks) {
-    cpu.sliceTStates = 231; // an instruction overran the threshold
-    schedulerSlice(bus());
-    EXPECT_EQ(cpu.sliceTStates, 0u);
-    EXPECT_EQ(m.scheduler.tStateClock, 231u);
-    EXPECT_EQ(m.scheduler.msTStates, 231u);
-}
-
-TEST_F(SchedulerTest, MillisecondTickEverySixteenSlices) {
-    runSlices(15);
-    EXPECT_EQ(m.scheduler.tickDivider21, 20);
-    EXPECT_EQ(m.scheduler.msTStates, 15 * SliceLength);
-    runSlices(1);
-    EXPECT_EQ(m.scheduler.tickDivider21, 19);
-    EXPECT_EQ(m.scheduler.tickDivider19, 17);
-    EXPECT_EQ(m.scheduler.tickDivider663, 661);
-    EXPECT_EQ(m.scheduler.msTStates, 0u);
-    EXPECT_EQ(m.scheduler.tStateClock, 16 * SliceLength);
-    EXPECT_EQ(host.clockMs(), 1u); // paced: one real millisecond per tick
-}
-
-TEST_F(SchedulerTest, DividersCycleAndPumpEveryNineteenTicks) {
-    for (int tick = 1; tick <= 663 * 2; ++tick) {
-        runSlices(1, MsTickTStates + 1);
-        EXPECT_EQ(m.scheduler.toggle19Bit, (tick / 19) & 1) << tick;
-        EXPECT_EQ(sysDeviceRead(bus(), 0xE008), 0x7E | m.scheduler.toggle19Bit);
-        EXPECT_EQ(host.pumpCount(), static_cast<uint32_t>(tick / 19));
-        EXPECT_EQ(m.scheduler.tickDivider21, 20 - tick % 21);
-        EXPECT_EQ(m.scheduler.tickDivider663, 662 - tick % 663);
+// Lines of 227.2 T-states: 228, 227, 227, 228, 227 (their ends at 228, 455, 682, 909, 1136),
+// whatever the instructions ran past them.
+TEST_F(SchedulerTest, SlicesEndOnTheLinesExactTStates) {
+    const struct {
+        TStates overrun;  // past the line's end, at the slice's end
+        uint64_t lineEnd; // the next line's end
+    } steps[] = {{0, 455}, {5, 682}, {0, 909}, {23, 1136}, {1, 1364}, {0, 1591}};
+    uint64_t end = 228;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.lineEnd);
+        cpu.sliceTStates = SliceThreshold + 1 + step.overrun;
+        schedulerSlice(bus());
+        EXPECT_EQ(now(), end + step.overrun); // the slice's count goes on from where it ended
+        EXPECT_EQ(m.scheduler.sliceStart, end + step.overrun);
+        // The count reaches the threshold's end exactly at the next line's end.
+        EXPECT_EQ(m.scheduler.tStateClock + SliceThreshold + 1, step.lineEnd);
+        end = step.lineEnd;
     }
+    EXPECT_EQ(m.scheduler.line, 6u);
+}
+
+// 15,611.3 lines a second: 5 lines are 1136 T-states, 156,113 lines 35,468,873.6, the ends
+// rounded up, with no fraction lost over the run.
+TEST_F(SchedulerTest, LinesAtTheLineRateOverALongRun) {
+    runSlices(5);
+    EXPECT_EQ(now(), 1136u);
+    runSlices(156'113 - 5);
+    EXPECT_EQ(now(), 35'468'874u);
+    EXPECT_EQ(m.scheduler.frameLine, 156'113u % 312);
+}
+
+// The run's end shortens the slice in which it falls; the line goes on in the next slice.
+TEST_F(SchedulerTest, SliceEndsAtTheRunsEnd) {
+    m.scheduler.runEnd = 300;
+    runSlices(1);
+    EXPECT_FALSE(schedulerRunEnded(m.scheduler));
+    EXPECT_EQ(m.scheduler.tStateClock + SliceThreshold + 1, 300u);
+    cpu.sliceTStates = SliceThreshold + 1 + 3;
+    schedulerSlice(bus());
+    EXPECT_TRUE(schedulerRunEnded(m.scheduler));
+    EXPECT_EQ(m.scheduler.line, 1u); // still in line 1, which ends at 455
+    EXPECT_EQ(m.scheduler.tStateClock + SliceThreshold + 1, 455u);
 }
 
 TEST_F(SchedulerTest, Counter2InterruptFromTheCounterChain) {
@@ -122,51 +135,42 @@ TEST_F(SchedulerTest, Counter2DecrementedAtZeroGoesNegativeAndStops) {
     EXPECT_EQ(pitCounter(m.pit, 2).running, -5);
 }
 
-TEST_F(SchedulerTest, Counter0InterruptAtEverySliceWithASmallCount) {
-    enablePio(0x00, 0x20);
-    // A control word clears counter 0: its count 0 gives a countdown of 0.
-    program(0xE007, {0x36});
-    m.signals.vector = 0;
-    EXPECT_EQ(runSlices(5), (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(m.signals.vector, 0x20);
-    EXPECT_EQ(sources, PioCounter0Interrupt);
-    EXPECT_EQ(m.scheduler.counter0Countdown, 0);
-}
-
+// Counter 0 divides 1,108,800 Hz by its count, 0 counting as 65,536: the PIO's bit-4 interrupt
+// comes once per period over ten seconds (156,113 lines), within one, and at most once a slice.
 struct Counter0Case {
     uint16_t count;
-    int32_t countdown;
+    int requests; // in ten seconds
 };
 
 class Counter0PeriodTest : public SchedulerTest,
                            public ::testing::WithParamInterface<Counter0Case> {};
 
-TEST_P(Counter0PeriodTest, InterruptEveryCountdownPlusOneSlices) {
+TEST_P(Counter0PeriodTest, InterruptOncePerPeriodOfItsOutput) {
     enablePio(0x20, 0x30); // bit 5 masked: only the counter-0 source
     m.pit.counter0 = GetParam().count;
-    int period = GetParam().countdown + 1;
-    std::vector<int> expected = {1, 1 + period, 1 + 2 * period};
-    EXPECT_EQ(runSlices(2 * period + 1), expected);
+    m.signals.vector = 0;
+    auto requests = static_cast<int>(runSlices(156'113).size());
+    EXPECT_NEAR(requests, GetParam().requests, 1);
+    EXPECT_EQ(m.signals.vector, 0x30);
     EXPECT_EQ(sources, PioCounter0Interrupt);
-    EXPECT_EQ(m.scheduler.counter0Countdown, GetParam().countdown);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Counts, Counter0PeriodTest, ::testing::Values(
-    Counter0Case{0, 0},
-    Counter0Case{1108, 0},
-    Counter0Case{1109, 14},
-    Counter0Case{2217, 14},
-    Counter0Case{2218, 28},
-    Counter0Case{65535, 830}));
+    Counter0Case{11088, 1000},   // 100 Hz
+    Counter0Case{1109, 9998},    // 999.8 Hz
+    Counter0Case{0, 169},        // 16.92 Hz
+    Counter0Case{50, 156'113})); // 22,176 Hz, faster than the lines: once a slice
 // clang-format on
 
-TEST_F(SchedulerTest, Counter0CountTakesEffectWhenTheCountdownRunsOut) {
+TEST_F(SchedulerTest, Counter0NewCountActsFromThePhaseReached) {
     enablePio(0x20, 0x30);
-    m.pit.counter0 = 1109; // 15 slices
-    EXPECT_EQ(runSlices(3), (std::vector<int>{1}));
-    m.pit.counter0 = 0;
-    EXPECT_EQ(runSlices(18), (std::vector<int>{13, 14, 15, 16, 17, 18}));
+    m.pit.counter0 = 11088; // 100 Hz: a period of 35,468.95 T-states, 156.1 lines
+    EXPECT_EQ(runSlices(200), (std::vector<int>{157}));
+    // 999.8 Hz, a period of 3,547.6 T-states: the 9,971 reached are past it, so at once; the
+    // 2,876 left over leave 671 to the next, in the third slice, and then 15.6 lines each.
+    m.pit.counter0 = 1109;
+    EXPECT_EQ(runSlices(20), (std::vector<int>{1, 3, 19}));
 }
 
 TEST_F(SchedulerTest, Counter0InterruptNeedsMaskBit4ClearAndTheEnable) {
@@ -178,28 +182,40 @@ TEST_F(SchedulerTest, Counter0InterruptNeedsMaskBit4ClearAndTheEnable) {
     EXPECT_TRUE(runSlices(10).empty());
 }
 
-TEST_F(SchedulerTest, TickInterruptEveryTwentyFirstTick) {
-    enablePio(0x10, 0x44); // bit 4 masked: only the tick source
-    std::vector<int> requests = runSlices(63, MsTickTStates + 1);
-    EXPECT_EQ(requests, (std::vector<int>{21, 42, 63}));
+// The frame's blanking begins with line 200 of its 312: the slices that end lines 199, 511 and
+// 823 raise the PIO's bit-5 interrupt and mark the host pass due.
+TEST_F(SchedulerTest, FrameInterruptAndHostPassAtEachBlankingsStart) {
+    enablePio(0x10, 0x44); // bit 4 masked: only the frame source
+    std::vector<int> passes;
+    std::vector<int> requests;
+    for (int i = 1; i <= 3 * 312; ++i) {
+        runSlices(1);
+        if (m.scheduler.hostPassDue) passes.push_back(i);
+        if (sources) requests.push_back(i);
+        sources = 0;
+        m.scheduler.hostPassDue = false;
+    }
+    EXPECT_EQ(passes, (std::vector<int>{200, 512, 824}));
+    EXPECT_EQ(requests, passes);
     EXPECT_EQ(m.signals.vector, 0x44);
-    EXPECT_EQ(sources, PioTickInterrupt);
 }
 
-TEST_F(SchedulerTest, TickInterruptDoesNotReplaceAPendingRequest) {
+TEST_F(SchedulerTest, FrameInterruptDoesNotReplaceAPendingRequest) {
     enablePio(0x10, 0x44);
-    // Whichever device asked first, the 21st tick adds no request and puts no vector on the bus.
-    for (uint8_t pending : {Counter2Interrupt, PioCounter0Interrupt, PioTickInterrupt}) {
+    // Whichever device asked first, the frame adds no request and puts no vector on the bus.
+    EXPECT_TRUE(runSlices(199).empty());
+    for (uint8_t pending : {Counter2Interrupt, PioCounter0Interrupt, PioFrameInterrupt}) {
         SCOPED_TRACE(static_cast<int>(pending));
-        EXPECT_TRUE(runSlices(20, MsTickTStates + 1).empty());
         requestInterrupt(m.signals, pending);
         m.signals.vector = 0x11;
-        cpu.sliceTStates = MsTickTStates + 1;
-        schedulerSlice(bus()); // the 21st tick
+        cpu.sliceTStates = SliceThreshold + 1;
+        schedulerSlice(bus()); // the blanking's start
+        EXPECT_TRUE(m.scheduler.hostPassDue);
         EXPECT_EQ(m.signals.vector, 0x11);
         EXPECT_EQ(m.signals.requests, pending);
-        EXPECT_EQ(m.scheduler.tickDivider21, 20);
         clearInterruptRequests(m.signals);
+        m.scheduler.hostPassDue = false;
+        EXPECT_TRUE(runSlices(311).empty());
     }
 }
 
@@ -211,8 +227,9 @@ protected:
         program(0xE007, {0x74});
         program(0xE005, {1, 0});
         program(0xE003, {0x05});
+        program(0xE004, {50, 0}); // a period shorter than the line
         command(m.signals);
-        cpu.sliceTStates = MsTickTStates + 1;
+        cpu.sliceTStates = SliceThreshold + 1;
         schedulerSlice(bus());
     }
 };
@@ -253,15 +270,17 @@ public:
     uint32_t clockMs() override { return HeadlessHost::clockMs() + jump; }
     void sleepMs(uint32_t milliseconds) override {
         slept += milliseconds;
+        ++sleeps;
         HeadlessHost::sleepMs(milliseconds);
     }
     uint32_t jump = 0;
     uint32_t slept = 0;
+    int sleeps = 0;
 };
 
 struct JumpCase {
     uint32_t jumpMs;
-    int ticksWithoutSleep; // after the jump
+    int framesWithoutSleep; // after the jump
 };
 
 class PacingTest : public BusTest, public ::testing::WithParamInterface<JumpCase> {
@@ -269,40 +288,57 @@ protected:
     void SetUp() override { schedulerStart(clockBus()); }
     // The machine on the jumping clock's host.
     MachineBus clockBus() { return {m, clockLinks}; }
-    // One tick; true when it slept.
-    bool tick() {
+    // Slices up to the next host pass, and the pass; true when it slept.
+    bool frame() {
         uint32_t before = clock.slept;
-        cpu.sliceTStates = MsTickTStates + 1;
-        schedulerSlice(clockBus());
+        while (!m.scheduler.hostPassDue) {
+            cpu.sliceTStates = SliceThreshold + 1;
+            schedulerSlice(clockBus());
+        }
+        hostPass(clockBus());
         return clock.slept != before;
+    }
+    // The emulated time in whole milliseconds.
+    uint32_t emulatedMs() const {
+        return static_cast<uint32_t>(m.scheduler.sliceStart * 1000 / ClockHz);
     }
     JumpingClockHost clock;
     MachineLinks clockLinks{clock, t.events, t.links.imageFolder};
 };
 
-TEST_P(PacingTest, CatchesUpAShortLagAndGivesUpALongOne) {
-    for (int i = 0; i < 50; ++i) ASSERT_TRUE(tick());
-    EXPECT_EQ(clock.slept, 50u);
-    EXPECT_EQ(clock.clockMs(), 50u);
+// One sleep and one event pump a frame, up to the emulated time in whole milliseconds: the
+// first pass at line 200 (12.8 ms), then one every 19.985 ms.
+TEST_F(PacingTest, SleepsOncePerFrameToTheEmulatedTime) {
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(clock.clockMs(), 12u);
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(frame());
+    EXPECT_EQ(clock.sleeps, 51);
+    EXPECT_EQ(clock.pumpCount(), 51u);
+    EXPECT_EQ(clock.clockMs(), emulatedMs());
+    EXPECT_EQ(clock.clockMs(), 1012u); // 12.81 + 50 * 19.985 ms
+}
 
+TEST_P(PacingTest, CatchesUpAShortLagAndGivesUpALongOne) {
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame());
     clock.jump = GetParam().jumpMs;
     int unslept = 0;
-    while (!tick()) ++unslept;
-    EXPECT_EQ(unslept, GetParam().ticksWithoutSleep);
-    // From then on one tick per millisecond again, each sleeping 1 ms.
+    while (!frame()) ++unslept;
+    EXPECT_EQ(unslept, GetParam().framesWithoutSleep);
+    // From then on one frame of sleep per frame again.
     uint32_t now = clock.clockMs();
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(tick());
-    EXPECT_EQ(clock.clockMs(), now + 10);
-    EXPECT_EQ(m.scheduler.realTimeTarget, clock.clockMs());
+    uint32_t emulated = emulatedMs();
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(frame());
+    EXPECT_NEAR(clock.clockMs() - now, emulatedMs() - emulated, 1);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Jumps, PacingTest, ::testing::Values(
-    JumpCase{10, 10},
-    JumpCase{20, 20},
-    JumpCase{21, 21},  // exactly 20 ms behind at the next tick: still caught up
-    JumpCase{22, 1},
-    JumpCase{100, 1})); // resynchronised at the next tick instead of running fast
+    JumpCase{10, 0},
+    JumpCase{30, 1},
+    JumpCase{50, 2},
+    JumpCase{69, 3},    // 49 or 50 ms behind at the next pass: caught up by the fourth
+    JumpCase{71, 1},    // 51 or 52 ms behind at the next pass: counted afresh from there
+    JumpCase{500, 1})); // resynchronised at the next pass instead of running fast
 // clang-format on
 
 } // namespace

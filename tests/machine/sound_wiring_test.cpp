@@ -151,7 +151,7 @@ TEST_F(SoundWiringTest, TimerTickHandsTheLineToTheMixerAndTheMenuSilencesEveryth
     }
 }
 
-// An output that mixes in step with emulated time hears of it at every millisecond tick.
+// An output that mixes in step with emulated time hears of it every 16 lines.
 TEST_F(SoundWiringTest, TheSchedulerTellsTheOutputOfEmulatedTime) {
     AudioRecorder recorder;
     recorder.open(m.sound.channels, 11025, 5);
@@ -160,14 +160,15 @@ TEST_F(SoundWiringTest, TheSchedulerTellsTheOutputOfEmulatedTime) {
     out(0xF2, 0x8E);
     out(0xF2, 0x0F);
     out(0xF2, 0x90);
-    // 100 ticks of 16 slices of 228 T-states: 364,800 T-states, 1134 samples, the third block
-    // begun.
-    for (int slice = 0; slice < 1600; ++slice) {
-        cpu.sliceTStates = 228;
+    // 1440 lines: 327,168 T-states, 1016 samples, the second block begun; the last 7 lines,
+    // fewer than 16, are not told.
+    for (int line = 0; line < 1447; ++line) {
+        cpu.sliceTStates = SliceThreshold + 1;
         schedulerSlice(bus());
     }
+    EXPECT_EQ(recorder.samples().size(), 2u * 512);
+    EXPECT_EQ(recorder.recorded().size(), 1016u);
     t.links.audio = nullptr;
-    ASSERT_EQ(recorder.samples().size(), 3u * 512);
     EXPECT_EQ(recorder.samples()[0], 81); // volume 240, low
     EXPECT_EQ(recorder.samples()[13], 174);
 }

@@ -169,28 +169,50 @@ TEST_F(SystemDevicesTest, Counter0WritesAndReadback) {
     EXPECT_EQ(read(0xE004), 0x00);
 }
 
-TEST_F(SystemDevicesTest, E008SetsTheToneGateAndShowsToggle19Bit) {
+// E008 bit 0 is the 32 Hz tempo signal: low for the first 15.625 ms of each 31.25 ms cycle
+// (55,420.2 T-states of 110,840.5).
+TEST_F(SystemDevicesTest, E008SetsTheToneGateAndShowsTheTempo) {
     write(0xE008, {0x03});
     EXPECT_EQ(m.toneGate, 1);
     write(0xE008, {0xFE});
     EXPECT_EQ(m.toneGate, 0);
-    EXPECT_EQ(read(0xE008), 0x7E);
-    m.scheduler.toggle19Bit = 1;
-    EXPECT_EQ(read(0xE008), 0x7F);
+    const struct {
+        uint64_t now;
+        uint8_t value;
+    } reads[] = {{0, 0x7E},
+                 {55'420, 0x7E},
+                 {55'421, 0x7F},
+                 {110'840, 0x7F},
+                 {110'841, 0x7E},
+                 {3'546'895ull * 600 - 1, 0x7F},
+                 {3'546'895ull * 600, 0x7E}};
+    for (const auto& r : reads) {
+        m.scheduler.tStateClock = r.now;
+        EXPECT_EQ(read(0xE008), r.value) << r.now;
+    }
     EXPECT_EQ(read(0xE000), 0xFF);
 }
 
 // 8255.
 
+// Bit 7, /VBLK, is high in lines 0-199 of the frame and low in its other 112; bit 6, the cursor
+// blink, is high for the first 265 ms of every 663 ms (939,927.2 T-states of 2,351,591.4).
 TEST_F(SystemDevicesTest, PortCStatusBits) {
     write(0xE002, {0xFF});
     EXPECT_EQ(m.ppi.portC, 0xFF);
-    m.scheduler.tickDivider21 = 4;
-    m.scheduler.tickDivider663 = 397;
-    EXPECT_EQ(read(0xE002), 0x0F); // bits 4-7 of the latch are not read back
-    m.scheduler.tickDivider21 = 3;
-    m.scheduler.tickDivider663 = 398;
-    EXPECT_EQ(read(0xE002), 0xCF);
+    const struct {
+        uint32_t frameLine;
+        uint64_t now;
+        uint8_t value; // bits 4-7 of the latch are not read back
+    } reads[] = {{0, 0, 0xCF},           {199, 939'927, 0xCF},
+                 {200, 939'928, 0x0F},   {311, 2'351'591, 0x0F},
+                 {100, 2'351'592, 0xCF}, {250, 3'291'518, 0x4F},
+                 {250, 3'291'519, 0x0F}, {5, 2'351'591ull * 1000 + 1000, 0xCF}};
+    for (const auto& r : reads) {
+        m.scheduler.frameLine = r.frameLine;
+        m.scheduler.tStateClock = r.now;
+        EXPECT_EQ(read(0xE002), r.value) << r.frameLine << " " << r.now;
+    }
 }
 
 TEST_F(SystemDevicesTest, BitSetResetAndModeWords) {

@@ -73,9 +73,10 @@ namespace {
 constexpr uint8_t Halt = 0x76;
 
 // This processor runs in whole slices, as in the emulator, so the runner takes control only
-// between slices and after a HALT: HALTs stand at the BDOS return 0xFE00 (its RET moves to
-// 0xFE01) and at the warm start 0x0000. A HALT that ran costs 4 T-states, which the runner
-// takes off again so that the count is the program's own.
+// between slices, and a HALT ends the slice: HALTs stand at the BDOS return 0xFE00 (its RET
+// moves to 0xFE01) and at the warm start 0x0000. A HALT that ran costs its 4 T-states and its
+// waiting NOPs up to the slice's end, which the runner takes off again so that the count is the
+// program's own.
 class TavelinSession final : public CpmSession {
 public:
     TavelinSession(const std::vector<uint8_t>& program, int maxTests) : maxTests_(maxTests) {
@@ -92,19 +93,19 @@ public:
         Z80State& z = m_.cpu;
         uint64_t until = run_.tStates + tStates;
         while (!over_ && run_.tStates < until) {
+            z.haltWaitTStates = NoHalt;
             machineRunSlice(t_.bus());
             ++run_.instructions;
-            uint32_t now = m_.scheduler.tStateClock + z.sliceTStates; // wraps: gathered each slice
+            uint64_t now = schedulerNow(m_.scheduler, z.sliceTStates);
             run_.tStates += now - lastNow_;
             lastNow_ = now;
-            bool haltRan = z.sliceTStates == 0; // a slice that ends normally has gone past 227
+            bool haltRan = z.haltWaitTStates != NoHalt;
+            if (haltRan) run_.tStates -= 4 + z.haltWaitTStates;
             if (z.PC == BdosReturn) {
-                if (haltRan) run_.tStates -= 4;
                 bdos(m_.memory.MainRam, z.C, z.DE, z.E, run_.output);
                 z.PC = BdosReturn + 1;
                 over_ = enough(run_.output, maxTests_);
             } else if (z.PC == 0x0000) {
-                if (haltRan) run_.tStates -= 4;
                 run_.finished = true;
                 over_ = true;
             }
@@ -116,7 +117,8 @@ private:
     TestMachine t_; // every page Ram on MainRam, as before the first reset
     Machine& m_ = *t_.machine;
     int maxTests_;
-    uint32_t lastNow_ = 0;
+    static constexpr TStates NoHalt = ~TStates{0}; // no HALT ran in the slice
+    uint64_t lastNow_ = 0;
     bool over_ = false;
 };
 

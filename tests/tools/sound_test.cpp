@@ -59,12 +59,12 @@ protected:
 
     // Runs the program for runMs of emulated time with --wav and returns the exit code.
     int run(const std::string& program, int runMs, const std::string& wav = "sound.wav",
-            std::string* output = nullptr) {
+            std::string* output = nullptr, const std::string& options = "") {
         std::vector<uint8_t> code = readFile(fs::path(TAVELIN_PROGRAMS_DIR) / (program + ".bin"));
         EXPECT_FALSE(code.empty()) << program;
         writeFile(directory / "rom/MZ700a.rom", code, 4096);
         std::string command = "cd '" + directory.string() + "' && " HEADLESS_PATH " --run-ms " +
-                              std::to_string(runMs) + " --wav '" + wav + "' 2>&1";
+                              std::to_string(runMs) + " --wav '" + wav + "' " + options + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return -1;
         std::array<char, 4096> buffer;
@@ -92,8 +92,10 @@ protected:
         EXPECT_EQ(little(file, 24, 4), 11025u); // samples a second
         EXPECT_EQ(little(file, 34, 2), 8u);     // bits
         EXPECT_EQ(std::string(file.begin() + 36, file.begin() + 40), "data");
-        EXPECT_EQ(little(file, 40, 4), file.size() - 44);
-        return {file.begin() + 44, file.end()};
+        // An odd number of samples is followed by a pad byte.
+        size_t dataSize = little(file, 40, 4);
+        EXPECT_EQ(dataSize + (dataSize & 1), file.size() - 44);
+        return {file.begin() + 44, file.begin() + 44 + static_cast<std::ptrdiff_t>(dataSize)};
     }
 
     fs::path directory;
@@ -111,7 +113,8 @@ size_t sampleAt(double ms) {
 }
 
 // A change made at emulated time ms shows from the first block that begins after it (the mixer
-// samples the channels once a block), give or take the millisecond tick that mixes it.
+// samples the channels once a block), give or take the 1.025 ms in which the mixer hears of the
+// time.
 void expectFirstBlockAfter(size_t index, double ms, const char* what) {
     EXPECT_EQ(index % Block, 0u) << what;
     EXPECT_GE(index, sampleAt(ms)) << what;
@@ -152,7 +155,7 @@ TEST_F(SoundRun, SameRunGivesTheSameFile) {
     ASSERT_EQ(run("sound_psg_tone", 400, "first.wav"), 0);
     ASSERT_EQ(run("sound_psg_tone", 400, "second.wav"), 0);
     std::vector<uint8_t> first = readFile(directory / "first.wav");
-    EXPECT_GT(first.size(), 44u + sampleAt(400));
+    EXPECT_EQ(first.size(), 44u + sampleAt(400)); // exactly as long as the run
     EXPECT_EQ(first, readFile(directory / "second.wav"));
 }
 
@@ -201,10 +204,23 @@ TEST_F(SoundRun, OneBitLinePattern) {
     EXPECT_EQ(findFrom(s, end, Silent, false), s.size()); // the line at rest: silence
 }
 
+// --run-ms 60000 is 60 * 3,546,895 T-states, ended at the first instruction boundary at or past
+// them (the program waits with HALT, in NOPs of 4 T-states), and its WAV holds 60 s of samples.
+TEST_F(SoundRun, SixtySecondsAreTheirTStatesAndTheirSamples) {
+    std::string output;
+    ASSERT_EQ(run("sound_psg_tone", 60000, "sound.wav", &output, "--speed-report"), 0);
+    size_t at = output.find(" T-states");
+    ASSERT_NE(at, std::string::npos) << output;
+    uint64_t tStates = std::stoull(output.substr(output.rfind(' ', at - 1) + 1));
+    EXPECT_GE(tStates, 60u * 3'546'895);
+    EXPECT_LT(tStates, 60u * 3'546'895 + 4);
+    EXPECT_EQ(samples().size(), 60u * 11025);
+}
+
 TEST_F(SoundRun, ReplacesAnOldFileAndLeavesNoTemporaryFile) {
     writeFile(directory / "sound.wav", {1, 2, 3}, 3);
     ASSERT_EQ(run("sound_psg_tone", 100), 0);
-    EXPECT_EQ(samples().size(), 3 * Block);
+    EXPECT_EQ(samples().size(), sampleAt(100)); // 100 ms to the sample
     int files = 0;
     for (const auto& entry : fs::directory_iterator(directory)) files += entry.is_regular_file();
     EXPECT_EQ(files, 1);

@@ -8,6 +8,7 @@
 #include "host/headless/headless_host.h"
 #include "host/termination_signals.h"
 #include "keyboard_input.h"
+#include "machine/timebase.h"
 #include "mzf/mzf_header.h"
 #include "output_file.h"
 #include "rom_folder.h"
@@ -177,7 +178,7 @@ bool wavFolderExists(const std::string& path) {
 
 bool writeWav(const std::string& path, const AudioRecorder& recorder) {
     errno = 0;
-    if (writeOutputFile(path, wavFile(recorder.samples(), OutputRateHz))) return true;
+    if (writeOutputFile(path, wavFile(recorder.recorded(), OutputRateHz))) return true;
     // A failed write that set no error number ran out of room.
     std::fprintf(stderr, "Tavelin-headless: cannot write the WAV file '%s': %s\n",
                  printableText(path).c_str(), std::strerror(errno ? errno : ENOSPC));
@@ -267,8 +268,6 @@ int main(int argc, char** argv) {
 
     RunnerHost host(options->realTime ? HeadlessHost::ClockKind::Real
                                       : HeadlessHost::ClockKind::Virtual);
-    // The run ends the way a user ends it: F10 at the requested emulated time.
-    host.pressKey(options->runMs, HostKey::F10);
     answerTapeDialogs(host, options->tape);
     scheduleKeyboardInput(host, options->keyboard);
     std::string commandLine = options->mz700 ? "-7" : "";
@@ -279,6 +278,8 @@ int main(int argc, char** argv) {
     Session session(host, parseCommandLine(commandLine),
                     Session::ImageFolder{runImageFolder(options->romFolder)},
                     options->wavPath ? &recorder : nullptr);
+    // The run ends at the requested emulated time, N ms being N * 3,546.895 T-states.
+    session.machine->scheduler.runEnd = msToTStates(options->runMs);
     const uint8_t* textVram = session.machine->memory.TextVram;
     if (options->untilText.text) host.endWhenTextShows(textVram, *options->untilText.text);
     catchTerminationSignals();
@@ -297,11 +298,12 @@ int main(int argc, char** argv) {
     if (options->wavPath && !writeWav(*options->wavPath, recorder)) code = ExitUnwritable;
 
     if (options->speedReport) {
-        double emulatedSeconds = host.textShownAtMs().value_or(options->runMs) / 1000.0;
+        uint64_t tStates = session.machine->scheduler.sliceStart;
+        double emulatedSeconds = static_cast<double>(tStates) / ClockHz;
         std::printf("emulated %.3f s in %.3f s host time: %.2f emulated seconds per host second; "
-                    "host CPU %.3f s, %.1f%% of one core\n",
+                    "host CPU %.3f s, %.1f%% of one core; %llu T-states\n",
                     emulatedSeconds, elapsed.count(), emulatedSeconds / elapsed.count(), cpuSeconds,
-                    100.0 * cpuSeconds / elapsed.count());
+                    100.0 * cpuSeconds / elapsed.count(), static_cast<unsigned long long>(tStates));
     }
     if (!writeDisplayOutputs(options->display, host, *session.machine)) code = ExitUnwritable;
     if (options->untilText.text && !host.textShownAtMs()) {
