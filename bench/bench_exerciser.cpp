@@ -8,7 +8,7 @@
 //   bench_exerciser [--rounds N] [--run-ms N] [--against PATH]
 //
 // --rounds  rounds to run (default 3); --run-ms  emulated milliseconds per run (default
-// 1250000, the exerciser's first three tests); --against  another Tavelin-headless (an earlier
+// 1300000, the exerciser's first three tests); --against  another Tavelin-headless (an earlier
 // build, say), run in every round after this one, with the ratio of the two.
 #include <algorithm>
 #include <array>
@@ -28,7 +28,7 @@ namespace {
 
 struct Options {
     int rounds = 3;
-    long runMs = 1'250'000;
+    long runMs = 1'300'000;
     std::string against;
 };
 
