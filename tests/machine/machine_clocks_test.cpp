@@ -74,6 +74,14 @@ TEST_F(MachineClocksTest, CounterOneCountsTheLineRate) {
     EXPECT_NEAR(lines / seconds, 15'611, 15'611 * 0.001);
 }
 
+// Under the sanitizers, whose machine runs some ten times slower, the same comparison over one
+// emulated minute.
+#ifdef __SANITIZE_ADDRESS__
+constexpr uint64_t ClockSeconds = 60;
+#else
+constexpr uint64_t ClockSeconds = 600;
+#endif
+
 // Ten emulated minutes on a clock of counter 1 at the line rate into counter 2: 600 seconds
 // counted, whether the program waits with HALT for its interrupts or in a busy loop.
 TEST_F(MachineClocksTest, AClockReadsTheSameTimeHaltedOrBusy) {
@@ -82,12 +90,12 @@ TEST_F(MachineClocksTest, AClockReadsTheSameTimeHaltedOrBusy) {
         SCOPED_TRACE(static_cast<int>(halts));
         load("line_clock");
         monitor[0x0FFF] = halts;
-        runFor(600ull * ClockHz);
+        runFor(ClockSeconds * ClockHz);
         counted.push_back(60000 - ram16(0x2000));
         m.scheduler = SchedulerState{};
         cpu.sliceTStates = 0;
     }
-    EXPECT_NEAR(counted[0], 600, 1);
+    EXPECT_NEAR(counted[0], static_cast<int>(ClockSeconds), 1);
     EXPECT_NEAR(counted[1], counted[0], 1);
 }
 
