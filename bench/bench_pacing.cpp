@@ -28,7 +28,10 @@ namespace {
 constexpr double PacingGoal = 1.0;
 constexpr double PacingTolerance = 0.001;
 constexpr double CpuShareGoalPercent = 2.0;
-constexpr uint16_t HaltLoopPc = 0x0001; // where halt_loop waits
+// Where halt_loop waits: on its HALT, or just past it when the quit at the run's end has let it
+// fall through to the jump back.
+constexpr uint16_t HaltLoopFirst = 0x0001;
+constexpr uint16_t HaltLoopLast = 0x0002;
 
 struct Case {
     const char* name;
@@ -55,7 +58,7 @@ std::optional<uint32_t> parseRunMs(int argc, char** argv) {
 std::optional<std::string> fault(const Case& c, const SessionRun& run, uint32_t runMs) {
     if (c.screenText && run.textScreen.find(c.screenText) == std::string::npos)
         return std::string("the screen does not show ") + c.screenText + ":\n" + run.textScreen;
-    if (!c.screenText && run.pc != HaltLoopPc)
+    if (!c.screenText && (run.pc < HaltLoopFirst || run.pc > HaltLoopLast))
         return std::string("the processor is not on its HALT");
     if (!bench::ticksThrough(run, runMs))
         return std::string("the repaint timer did not tick through the run");
