@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,22 @@ inline constexpr uint8_t MonitorSeed = 0x10;
 inline constexpr uint8_t UpperSeed = 0x20;
 inline constexpr uint8_t Mz700Seed = 0x30;
 inline constexpr uint8_t CgSeed = 0x40;
+
+// Runs a sequence of port accesses written as "oE0 iE1 oCE:04": o for OUT, i for IN, the port in
+// hex and, for OUT, an optional value after a colon (0 when absent).
+inline void runPorts(MachineBus bus, const std::string& script) {
+    std::istringstream words(script);
+    std::string word;
+    while (words >> word) {
+        auto port = static_cast<uint8_t>(std::stoul(word.substr(1, 2), nullptr, 16));
+        uint8_t value = 0;
+        if (word.size() > 4) value = static_cast<uint8_t>(std::stoul(word.substr(4), nullptr, 16));
+        if (word[0] == 'i')
+            ioIn(bus, port, 0);
+        else
+            ioOut(bus, port, 0, value);
+    }
+}
 
 // Every bus test starts from the program-start state on a headless host with the virtual clock,
 // started in a fresh temporary directory whose "rom" folder the test fills.

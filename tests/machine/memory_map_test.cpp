@@ -38,22 +38,6 @@ std::string mapLetters(const Machine& m) {
     return letters;
 }
 
-// Runs a sequence of port accesses written as "oE0 iE1 oCE:04": o for OUT, i for IN, the port in
-// hex and, for OUT, an optional value after a colon (0 when absent).
-void runPorts(MachineBus bus, const std::string& script) {
-    std::istringstream words(script);
-    std::string word;
-    while (words >> word) {
-        auto port = static_cast<uint8_t>(std::stoul(word.substr(1, 2), nullptr, 16));
-        uint8_t value = 0;
-        if (word.size() > 4) value = static_cast<uint8_t>(std::stoul(word.substr(4), nullptr, 16));
-        if (word[0] == 'i')
-            ioIn(bus, port, 0);
-        else
-            ioOut(bus, port, 0, value);
-    }
-}
-
 class MemoryMapTest : public BusTest {
 protected:
     void SetUp() override {

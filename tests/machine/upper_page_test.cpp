@@ -37,20 +37,6 @@ struct CountingHook {
     void beforeDevice() { ++deviceAccesses; }
 };
 
-void runPorts(MachineBus bus, const std::string& script) {
-    std::istringstream words(script);
-    std::string word;
-    while (words >> word) {
-        auto port = static_cast<uint8_t>(std::stoul(word.substr(1, 2), nullptr, 16));
-        uint8_t value = 0;
-        if (word.size() > 4) value = static_cast<uint8_t>(std::stoul(word.substr(4), nullptr, 16));
-        if (word[0] == 'i')
-            ioIn(bus, port, 0);
-        else
-            ioOut(bus, port, 0, value);
-    }
-}
-
 bool isDevice(const UpperPageCase& c, uint16_t address) {
     return c.shows == Shows::RomAndDevices && address <= DevicesLast;
 }
