@@ -13,6 +13,7 @@
 // fails by its own subtraction rule), and the whole exerciser must end; otherwise the program
 // fails.
 #include "tests/support/cpm_program.h"
+#include "tests/support/exerciser_report.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +21,6 @@
 #include <ctime>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,18 +92,10 @@ constexpr std::string_view DaaTest = "<daa,cpl,scf,ccf>";
 // Why a run's printed results are not those of a working processor, or nothing.
 std::optional<std::string> resultFault(const CpmRun& run, int tests) {
     int expected = tests ? tests : ExerciserTests;
-    int results = 0;
-    std::istringstream lines(run.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        line.erase(0, line.find_first_not_of('\r'));
-        size_t dots = line.find("..");
-        if (dots == std::string::npos) continue;
-        bool ok = line.size() >= 2 && line.compare(line.size() - 2, 2, "OK") == 0;
-        if (!ok && line.find("ERROR") == std::string::npos) continue;
-        ++results;
-        if (!ok && line.substr(0, dots) != DaaTest) return "a test failed: " + line;
-    }
+    std::vector<ExerciserResult> found = exerciserResults(run.output);
+    for (const ExerciserResult& result : found)
+        if (!result.ok && result.name != DaaTest) return "a test failed: " + result.name;
+    int results = static_cast<int>(found.size());
     if (results != expected)
         return std::to_string(results) + " results, not " + std::to_string(expected);
     if (!tests && !run.finished) return std::string("the exerciser did not end");

@@ -1,33 +1,13 @@
 #pragma once
 
+#include "tests/support/exerciser_report.h"
+
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace tavelin::testing {
-
-// One line of the documented-flags exerciser's report: a test's name and whether it passed.
-struct ExerciserResult {
-    std::string name;
-    bool ok;
-};
-
-inline std::vector<ExerciserResult> exerciserResults(const std::string& output) {
-    std::vector<ExerciserResult> found;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        line.erase(0, line.find_first_not_of("\r"));
-        size_t dots = line.find("..");
-        if (dots == std::string::npos) continue;
-        bool ok = line.size() >= 2 && line.compare(line.size() - 2, 2, "OK") == 0;
-        if (ok || line.find("ERROR") != std::string::npos)
-            found.push_back({line.substr(0, dots), ok});
-    }
-    return found;
-}
 
 // The whole report: all 67 tests ran, and every one passed but "<daa,cpl,scf,ccf>", which
 // checksums DAA over every A, H, N and C, non-BCD inputs included. This processor adjusts after a
